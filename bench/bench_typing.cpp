@@ -18,7 +18,7 @@ void typeSpaceAtTheEnd(benchmark::State &state)
     fixture.context.colours = ColourTable::factory();
     EditorWindow window(fixture.context);
     window.show();
-    RichTextControl *text = window.textControl();
+    RichTextControl *text = &window.textControl();
     QString script;
     for (int i = 0; i < state.range(0); ++i)
         script += QStringLiteral("    print \"line %1: $value{'key'}\\n\";\r\n").arg(i);

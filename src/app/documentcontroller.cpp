@@ -5,31 +5,23 @@
 #include "document/scriptfile.h"
 #include "document/scriptpaths.h"
 #include "editorcontext.h"
-#include "editorwindow.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
+#include "platform/usertexts.h"
 #include "savechangesprompt.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
-namespace {
-const QString CaptionPrefix = QStringLiteral("KOR Velmora: ");
-const QString Yes = QStringLiteral("YES");
-const QString No = QStringLiteral("NO");
-const QString Open = QStringLiteral("OPEN");
+using Pending = DocumentState::Pending;
 
-bool isUntitled(const QString &path)
+DocumentController::DocumentController(RichTextControl &text, QWidget &captionWindow, EditorContext &context,
+                                       RecentFiles &recent)
+    : QObject(&captionWindow), m_text(text), m_captionWindow(captionWindow), m_context(context), m_recent(recent),
+      m_prompt(new SaveChangesPrompt(&captionWindow))
 {
-    return path.isEmpty() || path == Settings::Untitled;
-}
-} // namespace
-
-DocumentController::DocumentController(EditorWindow &window, EditorContext &context, RecentFiles &recent)
-    : QObject(&window), m_window(window), m_context(context), m_recent(recent),
-      m_prompt(new SaveChangesPrompt(&window))
-{
-    connect(window.textControl(), &RichTextControl::change, this, [this] { m_window.state.Saved = No; });
+    connect(&text, &RichTextControl::change, this, [this] { m_state.unsavedChanges = true; });
     connect(m_prompt, &SaveChangesPrompt::yes, this, &DocumentController::answerYes);
     connect(m_prompt, &SaveChangesPrompt::no, this, &DocumentController::answerNo);
     connect(m_prompt, &SaveChangesPrompt::cancel, this, &DocumentController::answerCancel);
@@ -37,139 +29,174 @@ DocumentController::DocumentController(EditorWindow &window, EditorContext &cont
 
 DocumentController::~DocumentController() = default;
 
-QString DocumentController::currentFile() const
+void DocumentController::setCaption(const QString &path)
 {
-    return m_window.currentFile;
+    m_captionWindow.setWindowTitle(usertexts::CaptionPrefix + path);
 }
 
-void DocumentController::setCurrentFile(const QString &path)
+bool DocumentController::loadEditorFile(const QString &path)
 {
-    m_window.currentFile = path;
-}
-
-bool DocumentController::hasUnsavedChanges() const
-{
-    return m_window.state.Saved == No || m_window.state.Saved == Open;
-}
-
-void DocumentController::loadEditorFile(const QString &path)
-{
-    if (m_window.windowTitle() == CaptionPrefix + path)
-        return;
-    if (!m_window.textControl()->loadFile(path).ok) {
-        m_context.services.prompts.message({QStringLiteral("Error encountered while trying to open file, please retry."),
-                                            QStringLiteral("KOR Velmora"), Prompts::Icon::Warning});
-        return;
+    if (m_captionWindow.windowTitle() == usertexts::CaptionPrefix + path)
+        return true;
+    const RichTextControl::LoadResult result = m_text.loadFile(path);
+    if (!result.ok) {
+        m_context.services.prompts.message({usertexts::withReason(usertexts::OpenError, result.error),
+                                            usertexts::OpenErrorTitle, Prompts::Icon::Warning});
+        return false;
     }
-    m_window.setWindowTitle(CaptionPrefix + path);
-    m_window.state.Saved = Yes;
+    m_state.path = path;
+    m_state.format = m_text.fileFormat();
+    m_state.unsavedChanges = false;
+    m_diskStamp = stampOf(path);
+    setCaption(path);
+    return true;
+}
+
+bool DocumentController::confirmOverwriteIfChangedOnDisk(const QString &path)
+{
+    // A file deleted meanwhile is simply written again.
+    const FileStamp now = stampOf(path);
+    if (path != m_state.path || !m_diskStamp.exists || !now.exists || now == m_diskStamp)
+        return true;
+    const QMessageBox::StandardButton answer = m_context.services.prompts.message(
+        {QStringLiteral("The file %1 has been changed by another program since it was opened. Overwrite it?").arg(path),
+         usertexts::ProgramTitle, Prompts::Icon::Question, QMessageBox::Yes | QMessageBox::No});
+    return answer == QMessageBox::Yes;
+}
+
+bool DocumentController::confirmEncoding(TextFileFormat &format)
+{
+    if (TextFileCodec::canEncode(m_text.utf8Text(), format.encoding))
+        return true;
+    const QMessageBox::StandardButton answer = m_context.services.prompts.message(
+        {QStringLiteral("The script holds characters that its single-byte encoding (Windows-1252) cannot store.\n\n"
+                        "Save it as UTF-8? The characters outside ASCII that the file holds already are converted "
+                        "to UTF-8 too. Cancel leaves the script unsaved."),
+         usertexts::ProgramTitle, Prompts::Icon::Question, QMessageBox::Save | QMessageBox::Cancel});
+    if (answer != QMessageBox::Save)
+        return false;
+    format.encoding = TextFileFormat::Encoding::Utf8;
+    return true;
 }
 
 bool DocumentController::saveEditorFile(const QString &path)
 {
-    RichTextControl *text = m_window.textControl();
-    const ScriptWriteResult result = writeScriptFile(path, text->utf8Text(), text->fileFormat());
+    TextFileFormat format = m_state.format;
+    if (!confirmOverwriteIfChangedOnDisk(path) || !confirmEncoding(format))
+        return false;
+    const ScriptWriteResult result = writeScriptFile(path, m_text.utf8Text(), format);
     if (!result.ok) {
-        m_context.services.prompts.message({QStringLiteral("Error occurred while trying to close file, please retry."),
-                                            QStringLiteral("Velmora Editor"), Prompts::Icon::Warning});
+        m_context.services.prompts.message({usertexts::withReason(usertexts::WriteError, result.error),
+                                            usertexts::ProgramTitle, Prompts::Icon::Warning});
         return false;
     }
-    text->setFileFormat(result.format);
-    m_window.setWindowTitle(CaptionPrefix + path);
+    m_state.path = path;
+    m_state.format = format;
+    m_text.setFileFormat(format);
+    m_diskStamp = stampOf(path);
+    setCaption(path);
     return true;
+}
+
+void DocumentController::markSaved(const QString &path)
+{
+    m_state.unsavedChanges = false;
+    m_state.path = path;
+    afterOpenOrSave();
 }
 
 void DocumentController::afterOpenOrSave()
 {
-    m_recent.noteOpenedOrSaved(currentFile());
-    m_context.settings.write(keys::InitDir, currentFile());
+    m_recent.noteOpenedOrSaved(m_state.path);
+    m_context.settings.write(keys::InitDir, m_state.path);
 }
 
-void DocumentController::loadChosenPath(const QString &path)
+bool DocumentController::loadChosenPath(const QString &path)
 {
-    setCurrentFile(path);
-    loadEditorFile(path);
+    if (!loadEditorFile(path))
+        return false;
     m_context.preferences().dontColourOnOpen = m_context.settings.isOn(keys::ColorCodeText);
-    m_window.state.txtStart = QString::number(m_window.textControl()->selStart());
-    m_window.state.tabmark.clear();
+    emit scriptOpened();
+    return true;
 }
 
 void DocumentController::openFile()
 {
-    if (m_window.state.Saved == No) {
-        m_window.state.Saved = Open;
+    if (m_state.unsavedChanges && m_state.pending != Pending::Open) {
         ask(Pending::Open);
         return;
     }
-    RichTextControl *text = m_window.textControl();
-    text->setSelStart(0);
-    text->setSelColor(Qt::black);
+    runOpenDialog(false);
+}
 
-    const QString folder = folderOfPath(m_context.settings.text(keys::InitDir));
+void DocumentController::runOpenDialog(bool fromPrompt)
+{
+    m_text.setSelStart(0);
+    m_text.setSelColor(Qt::black);
+
+    QString folder = folderOfPath(m_context.settings.text(keys::InitDir));
     if (!QDir::setCurrent(folder)) {
-        // The remembered folder is gone: start over at the root.
-        m_window.state.Saved = Yes;
-        m_context.settings.write(keys::InitDir, QStringLiteral("/"));
-        QDir::setCurrent(QStringLiteral("/"));
-        openFile();
-        m_window.state.Saved = Yes;
-        return;
+        // Never set, or the remembered folder is gone: start in the user's home folder.
+        folder = QDir::homePath();
+        QDir::setCurrent(folder);
     }
     const std::optional<QString> chosen = m_context.services.prompts.openFile(
-        {QStringLiteral("Open"), folder, m_lastChosenName, scriptFilters(), PreselectedScriptFilter});
-    if (!chosen) {
-        m_window.state.Saved = Yes;
-        return;
-    }
-    m_lastChosenName = QFileInfo(*chosen).fileName();
-    loadChosenPath(*chosen);
-    afterOpenOrSave();
-}
-
-bool DocumentController::save()
-{
-    if (isUntitled(currentFile())) {
-        const std::optional<QString> chosen = m_context.services.prompts.saveFile(
-            {QStringLiteral("Save As"), m_context.settings.text(keys::InitDir), m_lastChosenName, scriptFilters(),
-             PreselectedScriptFilter});
-        if (!chosen)
-            return false;
-        m_lastChosenName = QFileInfo(*chosen).fileName();
-        setCurrentFile(*chosen);
-    }
-    const bool written = saveEditorFile(currentFile());
-    m_window.state.Saved = Yes;
-    afterOpenOrSave();
-    return written;
-}
-
-void DocumentController::saveAs()
-{
-    const std::optional<QString> chosen = m_context.services.prompts.saveFile(
-        {QStringLiteral("Save As"), m_context.settings.text(keys::InitDir), m_lastChosenName, scriptFilters(),
+        {QStringLiteral("Open"), folder, m_lastChosenName, fromPrompt ? shortScriptFilters() : scriptFilters(),
          PreselectedScriptFilter});
     if (!chosen)
         return;
     m_lastChosenName = QFileInfo(*chosen).fileName();
-    setCurrentFile(*chosen);
-    saveEditorFile(currentFile());
-    m_window.state.Saved = Yes;
-    afterOpenOrSave();
+    if (loadChosenPath(*chosen))
+        afterOpenOrSave();
+}
+
+std::optional<QString> DocumentController::chooseSavePath(bool fromPrompt)
+{
+    const std::optional<QString> chosen = m_context.services.prompts.saveFile(
+        {QStringLiteral("Save As"), fromPrompt ? QString() : m_context.settings.text(keys::InitDir), m_lastChosenName,
+         fromPrompt ? shortScriptFilters() : scriptFilters(), PreselectedScriptFilter});
+    if (chosen)
+        m_lastChosenName = QFileInfo(*chosen).fileName();
+    return chosen;
+}
+
+bool DocumentController::saveUnder(const QString &path)
+{
+    if (!saveEditorFile(path))
+        return false;
+    markSaved(path);
+    return true;
+}
+
+bool DocumentController::save()
+{
+    if (m_state.isUntitled()) {
+        const std::optional<QString> chosen = chooseSavePath(false);
+        return chosen && saveUnder(*chosen);
+    }
+    return saveUnder(m_state.path);
+}
+
+void DocumentController::saveAs()
+{
+    if (const std::optional<QString> chosen = chooseSavePath(false))
+        saveUnder(*chosen);
 }
 
 void DocumentController::emptyToUntitled()
 {
-    RichTextControl *text = m_window.textControl();
-    text->setText(QString());
-    text->setFileFormat({});
-    setCurrentFile(Settings::Untitled);
-    m_window.setWindowTitle(CaptionPrefix + Settings::Untitled);
-    m_window.state.Saved = Yes;
+    m_text.setText(QString());
+    m_text.setFileFormat({});
+    m_state.path = Settings::Untitled;
+    m_state.format = {};
+    m_state.unsavedChanges = false;
+    m_diskStamp = {};
+    setCaption(Settings::Untitled);
 }
 
 void DocumentController::closeScript()
 {
-    if (m_window.state.Saved == No)
+    if (m_state.unsavedChanges)
         ask(Pending::Close);
     else
         emptyToUntitled();
@@ -182,99 +209,118 @@ void DocumentController::startNewEditor()
     m_context.services.prompts.message(
         {QStringLiteral("A new editor could not be started from:\n") + m_context.services.programFolder
              + QStringLiteral("/ondrel"),
-         QStringLiteral("Velmora Editor"), Prompts::Icon::Critical});
+         usertexts::ProgramTitle, Prompts::Icon::Critical});
 }
 
 void DocumentController::openPath(const QString &path)
 {
-    if (!hasUnsavedChanges()) {
-        loadChosenPath(path);
+    if (!m_state.unsavedChanges) {
+        if (loadChosenPath(path))
+            afterOpenOrSave();
         return;
     }
-    m_pendingPath = path;
-    // A new question replaces an open that was waiting behind the prompt.
-    m_window.state.Saved = No;
+    m_state.pendingPath = path;
     ask(Pending::OpenPath);
+}
+
+void DocumentController::openFromCommandLine(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        m_state.path = path;
+        setCaption(path);
+        return;
+    }
+    loadChosenPath(path);
 }
 
 bool DocumentController::confirmEnd()
 {
-    if (!hasUnsavedChanges())
+    if (!m_state.unsavedChanges)
         return true;
-    m_window.state.Saved = No;
     ask(Pending::End);
     return false;
 }
 
 void DocumentController::ask(Pending pending)
 {
-    m_pending = pending;
+    // A new question replaces whatever waited behind the prompt before.
+    m_state.pending = pending;
     m_prompt->ask();
+}
+
+void DocumentController::finishPrompt()
+{
+    m_prompt->hide();
+    m_state.pending = Pending::None;
 }
 
 void DocumentController::answerCancel()
 {
-    m_prompt->hide();
+    finishPrompt();
 }
 
 void DocumentController::answerNo()
 {
-    m_prompt->hide();
-    if (m_window.state.Saved == Open) {
-        openFile();
-        m_window.state.Saved = Yes;
+    const Pending pending = m_state.pending;
+    if (pending == Pending::Open) {
+        m_prompt->hide();
+        // The open dialog runs with the prompt's question answered; cancelling it keeps the
+        // changed text, still unsaved.
+        runOpenDialog(false);
+        m_state.pending = Pending::None;
         return;
     }
-    runPending();
+    finishPrompt();
+    runPending(pending);
 }
 
 void DocumentController::answerYes()
 {
-    if (isUntitled(currentFile())) {
-        const std::optional<QString> chosen = m_context.services.prompts.saveFile(
-            {QStringLiteral("Save As"), QString(), m_lastChosenName, shortScriptFilters(), PreselectedScriptFilter});
-        if (!chosen)
+    const Pending pending = m_state.pending;
+    if (m_state.unsavedChanges) {
+        // A cancelled name or a failed write keeps the prompt up and the changes unsaved.
+        if (m_state.isUntitled()) {
+            const std::optional<QString> chosen = chooseSavePath(true);
+            if (!chosen || !saveEditorFile(*chosen))
+                return;
+            m_state.unsavedChanges = false;
+        } else if (!saveEditorFile(m_state.path)) {
             return;
-        m_lastChosenName = QFileInfo(*chosen).fileName();
-        setCurrentFile(*chosen);
+        } else {
+            m_state.unsavedChanges = false;
+        }
     }
-    const bool written = saveEditorFile(currentFile());
-
-    if (m_window.state.Saved == Open) {
-        RichTextControl *text = m_window.textControl();
-        text->setSelStart(0);
-        text->setSelColor(Qt::black);
+    if (pending == Pending::Open) {
+        m_text.setSelStart(0);
+        m_text.setSelColor(Qt::black);
         const std::optional<QString> chosen = m_context.services.prompts.openFile(
             {QStringLiteral("Open"), QString(), m_lastChosenName, shortScriptFilters(), PreselectedScriptFilter});
         if (!chosen)
-            return;
+            return; // the prompt stays up with the open waiting
         m_lastChosenName = QFileInfo(*chosen).fileName();
         loadChosenPath(*chosen);
-        m_prompt->hide();
-        m_window.state.Saved = Yes;
+        finishPrompt();
         return;
     }
-    // Ending or replacing the script after a failed save would lose the changes.
-    if (!written && m_pending != Pending::Close)
-        return;
-    m_prompt->hide();
-    m_window.state.Saved = Yes;
-    runPending();
+    finishPrompt();
+    runPending(pending);
 }
 
-void DocumentController::runPending()
+void DocumentController::runPending(Pending pending)
 {
-    switch (m_pending) {
+    switch (pending) {
     case Pending::Close:
         emptyToUntitled();
         break;
     case Pending::End:
-        m_window.endProgram();
+        emit endAllowed();
         break;
     case Pending::OpenPath:
-        loadChosenPath(m_pendingPath);
+        if (loadChosenPath(m_state.pendingPath))
+            afterOpenOrSave();
         break;
     case Pending::Open:
-        break; // an open waits behind the flag "OPEN" and is handled by the answers
+    case Pending::None:
+        break;
     }
 }

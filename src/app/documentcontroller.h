@@ -1,25 +1,37 @@
 #pragma once
 
+#include "document/documentstate.h"
+#include "document/filestamp.h"
+
 #include <QObject>
 #include <QString>
 
 class EditorContext;
-class EditorWindow;
+class QWidget;
 class RecentFiles;
+class RichTextControl;
 class SaveChangesPrompt;
 
-// The script's life in the editor: open, save, save as, close, a new editor, the modified
-// flag and its save-changes prompt, the caption as the record of the file shown.
+// The script's life in the editor: open, save, save as, close, a new editor, the save-changes
+// prompt and the caption as the record of the file shown. While the text differs from what was
+// last read or written successfully, nothing discards it without the save-changes prompt.
 class DocumentController : public QObject {
     Q_OBJECT
 public:
-    DocumentController(EditorWindow &window, EditorContext &context, RecentFiles &recent);
+    // captionWindow: the window whose caption names the script (and parents the prompt).
+    DocumentController(RichTextControl &text, QWidget &captionWindow, EditorContext &context, RecentFiles &recent);
     ~DocumentController() override;
 
-    // Reads the file into the editor unless its path is the one the caption shows. A failure
-    // shows the open-error message and leaves text, caption and flag as they were.
-    void loadEditorFile(const QString &path);
-    // Writes the script; a failure shows the write-error message. True when written.
+    const DocumentState &state() const { return m_state; }
+    QString currentFile() const { return m_state.path; }
+
+    // Reads the file into the editor unless it is the one the caption shows already (that
+    // counts as read). Path, caption, text and format change only after a successful read;
+    // a failure shows the open-error message with the reason. True when the file is shown.
+    bool loadEditorFile(const QString &path);
+    // Writes the script to path. Before writing it asks when the file changed on disk since it
+    // was read or written, and when the script's encoding cannot hold the text. A failure shows
+    // the write-error message with the reason. True only when the script was written.
     bool saveEditorFile(const QString &path);
 
     void openFile();       // File > Open
@@ -27,36 +39,53 @@ public:
     void saveAs();         // File > Save As
     void closeScript();    // File > Close
     void startNewEditor(); // File > New
-    // A recent entry or a history entry: asks first when the script has unsaved changes.
+    // A script given at start-up, a recent entry or a history entry: asks first when the
+    // script has unsaved changes.
     void openPath(const QString &path);
+    // A script named on the command line. A file that does not exist yet becomes the script's
+    // path, so the first save creates it.
+    void openFromCommandLine(const QString &path);
+    // Another window's open (a palette, the wizard creator): File > Open behind the prompt.
+    void requestOpen() { openFile(); }
 
     // Ending the program: true when it may end now; otherwise the prompt asks first and
-    // the window is told to end once the answer allows it.
+    // endAllowed() follows once the answer allows it.
     bool confirmEnd();
 
     SaveChangesPrompt *prompt() const { return m_prompt; }
 
-private:
-    // What waits behind the save-changes prompt.
-    enum class Pending { Close, Open, End, OpenPath };
+signals:
+    // A script was read into the editor (the typing marks start afresh).
+    void scriptOpened();
+    // The save-changes prompt's answer allows the program to end.
+    void endAllowed();
 
-    bool hasUnsavedChanges() const;
-    void ask(Pending pending);
+private:
+    void ask(DocumentState::Pending pending);
     void answerYes();
     void answerNo();
     void answerCancel();
-    void runPending();
+    void finishPrompt();
+    void runPending(DocumentState::Pending pending);
+    void runOpenDialog(bool fromPrompt);
     void emptyToUntitled();
-    void loadChosenPath(const QString &path);
+    bool loadChosenPath(const QString &path);
     void afterOpenOrSave();
-    QString currentFile() const;
-    void setCurrentFile(const QString &path);
+    void setCaption(const QString &path);
+    // The save dialog's answer; nothing when cancelled.
+    std::optional<QString> chooseSavePath(bool fromPrompt);
+    // Writes under a new name; the old name stays when the write fails.
+    bool saveUnder(const QString &path);
+    bool confirmOverwriteIfChangedOnDisk(const QString &path);
+    bool confirmEncoding(TextFileFormat &format);
+    void markSaved(const QString &path);
 
-    EditorWindow &m_window;
+    RichTextControl &m_text;
+    QWidget &m_captionWindow;
     EditorContext &m_context;
     RecentFiles &m_recent;
     SaveChangesPrompt *m_prompt;
-    Pending m_pending = Pending::Close;
-    QString m_pendingPath;
+    DocumentState m_state;
+    FileStamp m_diskStamp;    // the file as it was after the last successful read or write
     QString m_lastChosenName; // the file name box starts with the name chosen last
 };

@@ -4,7 +4,6 @@
 
 // The editor's state fields beside the script (their text is the state).
 struct EditorState {
-    QString Saved = QStringLiteral("YES");     // "YES" unchanged, "NO" changed, "OPEN" an open waits
     QString txtStart = QStringLiteral("0");    // start mark of the next colouring pass and search
     QString tabmark;                           // auto-indent tab count, one "*" per tab
     QString tabspace;                          // auto-indent space count, one "*" per space

@@ -3,23 +3,26 @@
 #include "clientarea.h"
 #include "document/recentfiles.h"
 #include "document/recentfilesdialog.h"
+#include "document/richtextcontrol.h"
 #include "documentcontroller.h"
-#include "editing/editcommands.h"
 #include "editing/colourcoding.h"
+#include "editing/editcommands.h"
 #include "editing/searchcommands.h"
 #include "editing/snippets.h"
-#include "execution/runcommands.h"
-#include "typingaids.h"
-#include "document/richtextcontrol.h"
 #include "editorcontext.h"
 #include "editorlayout.h"
+#include "execution/runcommands.h"
 #include "mainmenu.h"
+#include "menucaption.h"
 #include "palettepositions.h"
 #include "platform/prompts.h"
+#include "platform/twips.h"
+#include "platform/usertexts.h"
 #include "preferencesdialog.h"
+#include "runbindings.h"
 #include "statuspanels.h"
 #include "toolbarstrip.h"
-#include "platform/twips.h"
+#include "typingaids.h"
 #include "welcomewindow.h"
 
 #include <QApplication>
@@ -27,12 +30,19 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QScreen>
-#include <QToolButton>
 
 namespace {
 constexpr double RestoredWidthTwips = 8880;
 constexpr double RestoredHeightTwips = 8310;
 constexpr double StatusBarHeightTwips = 300;
+
+// Shows a window that exists once per window of ours again, in front and with the focus.
+void bringUp(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 } // namespace
 
 EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
@@ -41,44 +51,46 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     setWindowTitle(QStringLiteral("KOR Velmora: Untitled"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/ondrel.svg")));
 
-    buildMainMenu(menuBar());
+    buildMainMenu(menuBar(), m_commands);
+    m_popup = buildPopupMenu(this, m_commands);
 
     m_client = new ClientArea(this);
     setCentralWidget(m_client);
-    m_toolbar = std::make_unique<ToolbarStrip>(m_client);
+    m_toolbar = std::make_unique<ToolbarStrip>(m_client, m_commands);
 
     // Created after the strip so that it lies above it: hiding the toolbar means covering it.
     m_text = new RichTextControl(m_client);
     m_text->setObjectName(QStringLiteral("txtEdit"));
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    m_text->setBaseFont(font);
+    m_text->setBaseFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     m_status = new StatusPanels(context.services.lockKeys, m_client);
 
-    m_recent = std::make_unique<RecentFiles>(context.settings, context.services.prompts,
-                                             context.services.programFolder + QStringLiteral("/flist.dat"));
-    m_document = new DocumentController(*this, context, *m_recent);
-    auto *editCommands = new EditCommands(this, *m_text, context.services.clipboard);
-    QMenu *popup = buildPopupMenu(this);
-    connect(popup->findChild<QAction *>(QStringLiteral("mnuPCut")), &QAction::triggered, editCommands, &EditCommands::cut);
-    connect(popup->findChild<QAction *>(QStringLiteral("mnuPCopy")), &QAction::triggered, editCommands, &EditCommands::copy);
-    connect(popup->findChild<QAction *>(QStringLiteral("mnuPPaste")), &QAction::triggered, editCommands,
-            &EditCommands::paste);
-    m_colourCoding = new ColourCoding(this, *m_text, context.colours, context.settings, context.services.prompts, state);
-    new TypingAids(*this, context, *popup, [this] { m_colourCoding->colourTyped(); });
+    const Services &services = context.services;
+    m_recent = std::make_unique<RecentFiles>(context.settings, services.prompts,
+                                             services.programFolder + QStringLiteral("/flist.dat"));
+    m_document = new DocumentController(*m_text, *this, context, *m_recent);
+    m_edit = new EditCommands(this, *m_text, services.clipboard);
+    m_colourCoding = new ColourCoding(this, *m_text, context.colours, context.settings, services.prompts, state);
+    m_snippets = new Snippets(this, *m_text, [this](int n) { return m_context.preferences().phrases[n - 1]; });
+    m_search = new SearchCommands(this, *m_text, state, services.prompts, [this](const QString &hint) { setHint(hint); });
+    m_run = new RunCommands(this, *m_text, services.launcher, services.prompts,
+                            {[this] { return currentFile(); },
+                             [this](const QString &path) { m_document->saveEditorFile(path); },
+                             [this](const QString &text) { setHint(text); }});
+    m_typingAids = std::make_unique<TypingAids>(*this, context, *m_popup, [this] { m_colourCoding->colourTyped(); });
+    connect(m_document, &DocumentController::scriptOpened, this, [this] {
+        state.txtStart = QString::number(m_text->selStart());
+        state.tabmark.clear();
+    });
+    connect(m_document, &DocumentController::endAllowed, this, &EditorWindow::endProgram);
+    connect(m_recent.get(), &RecentFiles::entriesChanged, this, &EditorWindow::showRecentEntries);
 
-    new Snippets(this, *m_text, [this](int n) { return m_context.preferences().phrases[n - 1]; });
-    auto *search = new SearchCommands(this, *m_text, state, context.services.prompts,
-                                      [this](const QString &hint) { setHint(hint); });
-    connect(popup->findChild<QAction *>(QStringLiteral("mnuPHighlight")), &QAction::triggered, search,
-            &SearchCommands::highlightSub);
-    connect(popup->findChild<QAction *>(QStringLiteral("mnuPGoto")), &QAction::triggered, search,
-            &SearchCommands::openGoto);
-
-    action(QStringLiteral("mnuFontSizesItem(2)"))->setChecked(true);
+    defineCommands();
+    m_commands.disableUndefined();
+    tickFontSize(2);
 
     QList<QKeySequence> shortcuts;
-    for (const QAction *item : findChildren<QAction *>()) {
+    for (const QAction *item : menuBar()->findChildren<QAction *>()) {
         if (!item->shortcut().isEmpty())
             shortcuts << item->shortcut();
     }
@@ -93,49 +105,148 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     connect(m_client, &ClientArea::resized, this, &EditorWindow::onClientResized);
     connect(m_client, &ClientArea::mouseMovedOnSurface, this, [this] { setHint(QString()); });
     qApp->installEventFilter(this);
-    connectCommands();
-    new RunCommands(this, *m_text, context.services.launcher, context.services.prompts,
-                    {[this] { return currentFile; }, [this](const QString &path) { m_document->saveEditorFile(path); },
-                     [this](const QString &text) { setHint(text); }});
     m_status->refreshIndicators(m_text->overwriteMode());
 }
 
 EditorWindow::~EditorWindow()
 {
     qApp->removeEventFilter(this);
+    // Windows and watchers that call back into this window go while it is still whole.
+    m_typingAids.reset();
+    delete m_preferencesDialog;
 }
 
 QAction *EditorWindow::action(const QString &name) const
 {
-    return findChild<QAction *>(name);
+    if (QAction *item = menuBar()->findChild<QAction *>(name))
+        return item;
+    return m_popup->findChild<QAction *>(name);
 }
 
-void EditorWindow::connectCommands()
+QString EditorWindow::currentFile() const
+{
+    return m_document->currentFile();
+}
+
+void EditorWindow::insertOverSelection(const QString &text)
+{
+    m_text->setSelText(text);
+}
+
+void EditorWindow::defineCommands()
+{
+    defineFileCommands();
+    defineEditCommands();
+    defineProgramCommands();
+    defineToolCommands();
+    defineOptionCommands();
+}
+
+void EditorWindow::defineFileCommands()
 {
     DocumentController *document = m_document;
-    connect(action(QStringLiteral("mnuNewB")), &QAction::triggered, document, &DocumentController::startNewEditor);
-    connect(action(QStringLiteral("mnuFileItem(0)")), &QAction::triggered, document, &DocumentController::openFile);
-    connect(action(QStringLiteral("mnuFileItem(1)")), &QAction::triggered, document, &DocumentController::save);
-    connect(action(QStringLiteral("mnuFileItem(2)")), &QAction::triggered, document, &DocumentController::saveAs);
-    connect(action(QStringLiteral("mnuFileItem(3)")), &QAction::triggered, document, &DocumentController::closeScript);
-    connect(m_toolbar->button(QStringLiteral("Image8")), &QToolButton::clicked, document, &DocumentController::openFile);
-    connect(m_toolbar->button(QStringLiteral("Image9")), &QToolButton::clicked, this, [this] {
+    m_commands.define(Command::New, [document] { document->startNewEditor(); });
+    m_commands.define(Command::Open, [document] { document->openFile(); });
+    m_commands.define(Command::Save, [document] { document->save(); });
+    // The toolbar's Save confirms a save that was written.
+    m_commands.define(Command::SaveAndConfirm, [this] {
         if (m_document->save())
-            m_context.services.prompts.message({QStringLiteral("File Has Been Saved to Disk"), QStringLiteral("Velmora Editor")});
+            m_context.services.prompts.message({QStringLiteral("File Has Been Saved to Disk"), usertexts::ProgramTitle});
     });
-    connect(m_toolbar->button(QStringLiteral("Image10")), &QToolButton::clicked, document,
-            &DocumentController::startNewEditor);
-    for (int i = 1; i <= 4; ++i) {
-        QAction *item = action(QStringLiteral("mnuRec%1").arg(i));
-        connect(item, &QAction::triggered, this, [this, item] { m_document->openPath(item->text()); });
+    m_commands.define(Command::SaveAs, [document] { document->saveAs(); });
+    m_commands.define(Command::Close, [document] { document->closeScript(); });
+    for (int i = 0; i < 4; ++i) {
+        m_commands.define(nth(Command::Recent1, i), [this, i] { m_document->openPath(m_recent->entries()[i]); });
     }
-    connect(m_recent.get(), &RecentFiles::entriesChanged, this, &EditorWindow::showRecentEntries);
-    connect(action(QStringLiteral("mnuRecMore")), &QAction::triggered, this, &EditorWindow::showHistory);
-    connect(action(QStringLiteral("mnuFileExit(5)")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("mnuShowTB")), &QAction::triggered, this, &EditorWindow::applyToolbarTick);
-    connect(m_toolbar->button(QStringLiteral("Image5")), &QToolButton::clicked, this, &EditorWindow::hideToolbar);
-    connect(action(QStringLiteral("mnuPP")), &QAction::triggered, this, &EditorWindow::openPreferences);
-    connect(action(QStringLiteral("mnuAbout")), &QAction::triggered, this, &EditorWindow::showAbout);
+    m_commands.define(Command::RecentMore, [this] { showHistory(); });
+    m_commands.define(Command::Exit, [this] { close(); });
+}
+
+void EditorWindow::defineEditCommands()
+{
+    EditCommands *edit = m_edit;
+    m_commands.define(Command::Undo, [edit] { edit->undo(); });
+    m_commands.define(Command::Cut, [edit] { edit->cut(); });
+    m_commands.define(Command::Copy, [edit] { edit->copy(); });
+    m_commands.define(Command::Paste, [edit] { edit->paste(); });
+    m_commands.define(Command::SelectAll, [edit] { edit->selectAll(); });
+    connect(menuBar()->findChild<QMenu *>(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this,
+            &EditorWindow::updateEditMenu);
+
+    SearchCommands *search = m_search;
+    m_commands.define(Command::Find, [search] { search->openFind(); });
+    m_commands.define(Command::FindAgain, [search] { search->findAgain(); });
+    m_commands.define(Command::Replace, [search] { search->openReplace(); });
+    m_commands.define(Command::Search, [search] { search->openSearch(); });
+    m_commands.define(Command::HighlightSub, [search] { search->highlightSub(); });
+    m_commands.define(Command::GotoLine, [search] { search->openGoto(); });
+}
+
+void EditorWindow::defineProgramCommands()
+{
+    for (int n = 0; n < 5; ++n)
+        m_launchCommands[n] = m_commands.actions(nth(Command::UserLaunch1, n)).constFirst()->text();
+    // The user's command line is the item's caption at the moment it is chosen.
+    defineRunCommands(m_commands, *m_run, [this](int n) { return m_launchCommands[n]; });
+}
+
+void EditorWindow::defineToolCommands()
+{
+    m_commands.define(Command::ShowToolbar, [this] { applyToolbarTick(action(QStringLiteral("mnuShowTB"))->isChecked()); });
+    m_commands.define(Command::CloseToolbar, [this] { hideToolbar(); });
+    for (int n = 0; n < 9; ++n) {
+        const Command command = nth(Command::Snippet1, n);
+        // The stock fragment is its menu item's caption.
+        const QString fragment = m_commands.actions(command).constFirst()->text();
+        m_commands.define(command, [this, fragment] { m_snippets->insertFragment(fragment); });
+    }
+    for (int n = 1; n <= 5; ++n)
+        m_commands.define(nth(Command::UserPhrase1, n - 1), [this, n] { m_snippets->insertPhrase(n); });
+
+}
+
+void EditorWindow::defineOptionCommands()
+{
+    const std::pair<Command, const char *> fonts[] = {
+        {Command::FontArial, "Arial"}, {Command::FontTimes, "Times New Roman"}, {Command::FontCourier, "Courier New"}};
+    for (const auto &[command, family] : fonts) {
+        const QString name = QLatin1String(family);
+        m_commands.define(command, [this, name] { m_edit->setFontName(name); });
+    }
+    for (int k = 0; k < EditCommands::FontSizeCount; ++k) {
+        m_commands.define(nth(Command::FontSize8, k), [this, k] {
+            m_edit->chooseFontSize(k);
+            tickFontSize(k);
+        });
+    }
+    m_commands.define(Command::WrapOn, [this] { m_edit->setWrap(true); });
+    m_commands.define(Command::WrapOff, [this] { m_edit->setWrap(false); });
+    ColourCoding *colours = m_colourCoding;
+    m_commands.define(Command::ColourWholeScript, [colours] { colours->colourWholeScript(); });
+    m_commands.define(Command::ColourSelection, [colours] { colours->colourSelection(); });
+    m_commands.define(Command::DefineColours, [colours] { colours->showColourWindow(); });
+    m_commands.define(Command::Preferences, [this] { openPreferences(); });
+    m_commands.define(Command::About, [this] { showAbout(); });
+}
+
+void EditorWindow::tickFontSize(int k)
+{
+    QString caption;
+    for (int i = 0; i < EditCommands::FontSizeCount; ++i) {
+        QAction *item = m_commands.actions(nth(Command::FontSize8, i)).constFirst();
+        item->setChecked(i == k);
+        if (i == k)
+            caption = item->text();
+    }
+    QMenu *sizes = menuBar()->findChild<QMenu *>(QStringLiteral("mnuSettingsItem(1)"));
+    sizes->setTitle(sizes->title().left(10) + QLatin1Char(' ') + caption);
+}
+
+void EditorWindow::updateEditMenu()
+{
+    const bool selected = m_edit->hasSelection();
+    action(QStringLiteral("mnuEditItem(0)"))->setEnabled(selected);
+    action(QStringLiteral("mnuEditItem(1)"))->setEnabled(selected);
 }
 
 void EditorWindow::showEditor()
@@ -199,32 +310,38 @@ void EditorWindow::setStartupFontSize(int points)
     m_text->setBaseFont(font);
 }
 
-void EditorWindow::setCaptions(const char *itemPrefix, int count, const QString *captions)
+void EditorWindow::setCaptions(Command first, int count, const QString *captions)
 {
-    for (int i = 0; i < count; ++i)
-        action(QLatin1String(itemPrefix) + QString::number(i + 1))->setText(captions[i]);
+    for (int i = 0; i < count; ++i) {
+        for (QAction *item : m_commands.actions(nth(first, i)))
+            item->setText(menuCaption(captions[i]));
+    }
 }
 
 void EditorWindow::setLaunchCaptions(const std::array<QString, 5> &captions)
 {
-    setCaptions("mnuUserLaunch", 5, captions.data());
+    m_launchCommands = captions;
+    setCaptions(Command::UserLaunch1, 5, captions.data());
 }
 
 void EditorWindow::setPhraseCaptions(const std::array<QString, 5> &captions)
 {
-    setCaptions("mnuUserKey", 5, captions.data());
+    setCaptions(Command::UserPhrase1, 5, captions.data());
 }
 
 void EditorWindow::showRecentEntries()
 {
-    setCaptions("mnuRec", 4, m_recent->entries().data());
+    setCaptions(Command::Recent1, 4, m_recent->entries().data());
 }
 
 void EditorWindow::showHistory()
 {
-    auto *dialog = new RecentFilesDialog(*m_recent, m_context.settings, this);
-    connect(dialog, &RecentFilesDialog::openRequested, m_document, &DocumentController::openPath);
-    dialog->show();
+    if (!m_history) {
+        m_history = new RecentFilesDialog(*m_recent, m_context.settings, this);
+        m_history->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_history, &RecentFilesDialog::openRequested, m_document, &DocumentController::openPath);
+    }
+    bringUp(m_history);
 }
 
 void EditorWindow::endProgram()
@@ -257,16 +374,16 @@ void EditorWindow::openPreferences()
         // The dialog's controls are the state: it goes when the dialog goes.
         connect(m_preferencesDialog, &QObject::destroyed, this, [this] { m_context.discardPreferences(); });
     }
-    m_preferencesDialog->show();
-    m_preferencesDialog->raise();
-    m_preferencesDialog->activateWindow();
+    bringUp(m_preferencesDialog);
 }
 
 void EditorWindow::showAbout()
 {
-    auto *welcome = new WelcomeWindow(this);
-    welcome->setAttribute(Qt::WA_DeleteOnClose);
-    welcome->show();
+    if (!m_about) {
+        m_about = new WelcomeWindow(this);
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringUp(m_about);
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

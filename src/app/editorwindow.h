@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandregistry.h"
+#include "editorhost.h"
 #include "editorstate.h"
 
 #include <QMainWindow>
@@ -11,29 +13,44 @@
 class ClientArea;
 class ColourCoding;
 class DocumentController;
+class EditCommands;
 class EditorContext;
-class RecentFiles;
 class PreferencesDialog;
+class QMenu;
+class RecentFiles;
+class RecentFilesDialog;
 class RichTextControl;
+class RunCommands;
+class SearchCommands;
+class Snippets;
 class StatusPanels;
 class ToolbarStrip;
+class TypingAids;
+class WelcomeWindow;
 
 // The main window (frmEditor): menu bar, toolbar strip, the script's text control, the
 // status bar and the editor's state fields. It routes commands; the work lives elsewhere.
-class EditorWindow : public QMainWindow {
+class EditorWindow : public QMainWindow, public EditorHost {
     Q_OBJECT
 public:
     explicit EditorWindow(EditorContext &context, QWidget *parent = nullptr);
     ~EditorWindow() override;
 
-    RichTextControl *textControl() const { return m_text; }
-    DocumentController &document() const { return *m_document; }
+    // EditorHost
+    RichTextControl &textControl() const override { return *m_text; }
+    void insertOverSelection(const QString &text) override;
+    DocumentController &document() const override { return *m_document; }
+    void setHint(const QString &text) override;
+    QWidget *hostWindow() override { return this; }
+
     RecentFiles &recentFiles() const { return *m_recent; }
     StatusPanels *statusPanels() const { return m_status; }
+    CommandRegistry &commands() { return m_commands; }
+    // A menu item or right-button menu item by its object name (for tests and start-up).
     QAction *action(const QString &name) const;
+    QString currentFile() const;
 
     EditorState state;
-    QString currentFile;
 
     // Shows the window maximised over its centred restored place.
     void showEditor();
@@ -51,7 +68,6 @@ public:
 
     // The hint line (hbar); every change shows in the last status panel.
     QString hint() const { return m_hint; }
-    void setHint(const QString &text);
 
     void openPreferences();
     void showAbout();
@@ -71,24 +87,44 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void connectCommands();
+    void defineCommands();
+    void defineFileCommands();
+    void defineEditCommands();
+    void defineProgramCommands();
+    void defineToolCommands();
+    void defineOptionCommands();
+    // Ticks font size item k and shows the size in the submenu's caption.
+    void tickFontSize(int k);
+    // Cut and Copy follow the selection while the Edit menu is up.
+    void updateEditMenu();
     // Moves the text control for the "Show Toolbar" tick the item now has.
     void applyToolbarTick(bool ticked);
     void placeTextControl(const QRectF &twips);
     QSizeF clientTwips() const;
     void onClientResized();
-    void setCaptions(const char *itemPrefix, int count, const QString *captions);
+    void setCaptions(Command first, int count, const QString *captions);
 
     EditorContext &m_context;
+    CommandRegistry m_commands;
     ClientArea *m_client = nullptr;
     std::unique_ptr<ToolbarStrip> m_toolbar;
     RichTextControl *m_text = nullptr;
+    QMenu *m_popup = nullptr;
     QRectF m_textTwips; // the text control's place in twips, kept exact between resizes
     StatusPanels *m_status = nullptr;
     QString m_hint;
+    std::array<QString, 5> m_launchCommands; // Tools > Launch's user command lines
     QPointer<PreferencesDialog> m_preferencesDialog;
+    QPointer<WelcomeWindow> m_about;
+    QPointer<RecentFilesDialog> m_history;
     std::unique_ptr<RecentFiles> m_recent;
     DocumentController *m_document = nullptr;
+    EditCommands *m_edit = nullptr;
+    Snippets *m_snippets = nullptr;
+    SearchCommands *m_search = nullptr;
     ColourCoding *m_colourCoding = nullptr;
+    RunCommands *m_run = nullptr;
+    // Watches the text control's events; it goes before the window's children do.
+    std::unique_ptr<TypingAids> m_typingAids;
     bool m_ending = false;
 };

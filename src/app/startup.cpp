@@ -53,8 +53,7 @@ void Startup::prepareEditor()
         // A path relative to where the editor was started from, not to the program folder
         // it has just moved to, and kept absolute so later saves go back to the same file.
         const QString path = QDir(m_startDirectory).absoluteFilePath(m_argumentText);
-        m_editor->currentFile = path;
-        m_editor->document().loadEditorFile(path);
+        m_editor->document().openFromCommandLine(path);
     }
 
     if (settings.isOn(keys::ShowToolbarAtStartup))

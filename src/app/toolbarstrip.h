@@ -1,8 +1,11 @@
 #pragma once
 
+#include "command.h"
+
 #include <QHash>
 #include <QString>
 
+class CommandRegistry;
 class QToolButton;
 class QWidget;
 
@@ -12,6 +15,7 @@ class ToolbarStrip {
 public:
     struct Image {
         const char *name;
+        Command command;
         int leftTwips;
         const char *tooltip; // "" for none
         const char *iconName; // freedesktop icon name
@@ -25,8 +29,8 @@ public:
     static constexpr int WideWidthTwips = 360; // Image9
     static constexpr int HeightTwips = 330;
 
-    // Creates the buttons as children of the client area.
-    explicit ToolbarStrip(QWidget *clientArea);
+    // Creates the buttons as children of the client area, each bound to its command.
+    ToolbarStrip(QWidget *clientArea, CommandRegistry &commands);
 
     QToolButton *button(const QString &name) const { return m_buttons.value(name); }
     static QString hint(const QString &name);

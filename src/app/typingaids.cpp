@@ -13,9 +13,9 @@
 #include <QMouseEvent>
 
 TypingAids::TypingAids(EditorWindow &window, EditorContext &context, QMenu &popup, std::function<void()> colourTyped)
-    : QObject(&window), m_window(window), m_context(context), m_popup(popup), m_colourTyped(std::move(colourTyped))
+    : m_window(window), m_context(context), m_popup(popup), m_colourTyped(std::move(colourTyped))
 {
-    RichTextControl *text = window.textControl();
+    RichTextControl *text = &window.textControl();
     // The right button belongs to our own menu, not Scintilla's.
     text->setContextMenuPolicy(Qt::NoContextMenu);
     text->SendScintilla(QsciScintillaBase::SCI_USEPOPUP, 0L);
@@ -27,18 +27,18 @@ TypingAids::TypingAids(EditorWindow &window, EditorContext &context, QMenu &popu
 
 int TypingAids::caret() const
 {
-    return m_window.textControl()->selStart();
+    return m_window.textControl().selStart();
 }
 
 void TypingAids::showLine()
 {
-    const int line = m_window.textControl()->getLineFromChar(caret()) + 1;
+    const int line = m_window.textControl().getLineFromChar(caret()) + 1;
     m_window.statusPanels()->setPanelText(StatusPanels::Line, QStringLiteral("Line:") + QString::number(line));
 }
 
 bool TypingAids::eventFilter(QObject *watched, QEvent *event)
 {
-    RichTextControl *text = m_window.textControl();
+    RichTextControl *text = &m_window.textControl();
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watched == text) {
@@ -68,7 +68,7 @@ bool TypingAids::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
         if (watched == text->viewport()) {
             m_window.setHint(QString());
-            m_window.statusPanels()->setPanelText(StatusPanels::File, m_window.currentFile);
+            m_window.statusPanels()->setPanelText(StatusPanels::File, m_window.currentFile());
             showLine();
         }
         break;
@@ -88,7 +88,7 @@ void TypingAids::keyPressed(int keyCode, bool isCharacter)
 void TypingAids::keyReleased(int keyCode)
 {
     EditorState &state = m_window.state;
-    RichTextControl *text = m_window.textControl();
+    RichTextControl *text = &m_window.textControl();
     showLine();
 
     PreferencesState &preferences = m_context.preferences();
@@ -122,12 +122,14 @@ void TypingAids::keyReleased(int keyCode)
 
 void TypingAids::setPopupItem(const char *name, bool enabled)
 {
-    m_popup.findChild<QAction *>(QLatin1String(name))->setEnabled(enabled);
+    QAction *item = m_window.action(QLatin1String(name));
+    // An item whose command is not built yet stays disabled.
+    item->setEnabled(enabled && m_window.commands().isDefined(CommandRegistry::commandOf(item)));
 }
 
 void TypingAids::mousePressed(Qt::MouseButton button, const QPoint &globalPosition)
 {
-    RichTextControl *text = m_window.textControl();
+    RichTextControl *text = &m_window.textControl();
     const bool hasSelection = text->selLength() > 0;
     setPopupItem("mnuPSelColor", hasSelection);
     setPopupItem("mnuSendto", hasSelection);
@@ -141,6 +143,8 @@ void TypingAids::mousePressed(Qt::MouseButton button, const QPoint &globalPositi
         m_popup.exec(globalPosition);
         text->setEnabled(true);
         text->setUpdatesEnabled(true);
+        // Disabling took the keyboard focus away; typing goes on in the script.
+        text->setFocus(Qt::PopupFocusReason);
     }
     setPopupItem("mnuSendto", true);
     setPopupItem("mnuParseHTML", true);

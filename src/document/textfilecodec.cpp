@@ -221,6 +221,11 @@ Encoded encode(const QByteArray &utf8Text, TextFileFormat format)
     return result;
 }
 
+bool canEncode(const QByteArray &utf8Text, TextFileFormat::Encoding encoding)
+{
+    return encoding == TextFileFormat::Encoding::Utf8 || fitsLatin1(utf8Text);
+}
+
 Encoded encode(const QString &text, TextFileFormat format)
 {
     return encode(text.toUtf8(), format);

@@ -42,6 +42,7 @@ struct Encoded {
 // Document text with CR LF line ends to file bytes. With LF style every CR LF becomes LF;
 // with CR LF style the line ends are written as they are.
 Encoded encode(const QByteArray &utf8Text, TextFileFormat format);
+bool canEncode(const QByteArray &utf8Text, TextFileFormat::Encoding encoding);
 Encoded encode(const QString &text, TextFileFormat format);
 
 // Every lone LF and every lone CR becomes CR LF (for text the program puts into the document).

@@ -19,16 +19,6 @@ ColourCoding::ColourCoding(QWidget *window, RichTextControl &text, ColourTable &
       m_colourWindow(new ColourWindow(colours, settings, prompts, window)),
       m_working(new WorkingWindow(window))
 {
-    const std::pair<const char *, void (ColourCoding::*)()> items[] = {
-        {"mnuColorCode", &ColourCoding::colourWholeScript},
-        {"mnucolorsel", &ColourCoding::colourSelection},
-        {"mnuPSelColor", &ColourCoding::colourSelection},
-        {"mnuDefColor", &ColourCoding::showColourWindow},
-    };
-    for (const auto &[name, command] : items) {
-        if (auto *item = m_window->findChild<QAction *>(QLatin1String(name)))
-            connect(item, &QAction::triggered, this, command);
-    }
 }
 
 void ColourCoding::colourFromMark()

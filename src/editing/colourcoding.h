@@ -13,10 +13,8 @@ class Settings;
 class WorkingWindow;
 
 // Colouring of the six colour words in the script's text control: the whole script, the
-// selection, and what was typed since the start mark (txtStart). It connects the main window's
-// "&Whole script" (mnuColorCode), "&Selected Text" (mnucolorsel), "Color code selected"
-// (mnuPSelColor, when the window has it) and "&Define Syntax Colors" (mnuDefColor) by name,
-// and owns the FColors and Working windows.
+// selection, and what was typed since the start mark (txtStart). It owns the FColors and
+// Working windows.
 class ColourCoding : public QObject {
     Q_OBJECT
 public:

@@ -8,7 +8,6 @@
 #include "textsearch.h"
 
 #include <QAction>
-#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -31,24 +30,6 @@ SearchCommands::SearchCommands(QWidget *window, RichTextControl &text, EditorSta
     : QObject(window), m_window(window), m_text(text), m_state(state), m_prompts(prompts),
       m_setHint(std::move(setHint))
 {
-    const std::pair<const char *, void (SearchCommands::*)()> items[] = {
-        {"mnuFnd", &SearchCommands::openFind},        {"mnuAgain", &SearchCommands::findAgain},
-        {"mnuRplc", &SearchCommands::openReplace},    {"mnuFindSub", &SearchCommands::highlightSub},
-        {"mnuGotoL", &SearchCommands::openGoto},
-    };
-    for (const auto &[name, command] : items) {
-        if (QAction *item = window->findChild<QAction *>(QLatin1String(name)))
-            connect(item, &QAction::triggered, this, command);
-    }
-    const std::pair<const char *, void (SearchCommands::*)()> buttons[] = {
-        {"Image14", &SearchCommands::openSearch},
-        {"Image25", &SearchCommands::highlightSub},
-        {"Image26", &SearchCommands::openGoto},
-    };
-    for (const auto &[name, command] : buttons) {
-        if (auto *button = window->findChild<QToolButton *>(QLatin1String(name)))
-            connect(button, &QToolButton::clicked, this, command);
-    }
 }
 
 // ---- Find window ----

@@ -16,9 +16,7 @@ class RichTextControl;
 struct EditorState;
 
 // The search and navigation commands on the script: Find, Find Again, Replace Next, Replace All
-// (through the Find window), Highlight Sub and Goto Line (through frmGoto). It connects the main
-// window's menu items and toolbar images by object name; the public methods serve the other
-// entry points (right-button menu, tool palettes).
+// (through the Find window), Highlight Sub and Goto Line (through frmGoto).
 class SearchCommands : public QObject {
     Q_OBJECT
 public:

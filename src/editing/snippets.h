@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QWidget;
 class RichTextControl;
 
 // Tools > Shortcuts: the nine stock Perl fragments (each item's caption is its fragment) and
@@ -15,9 +14,12 @@ class Snippets : public QObject {
     Q_OBJECT
 public:
     // phrase(n), n from 1 to 5: the user's phrase as the preferences hold it right now.
-    Snippets(QWidget *window, RichTextControl &text, std::function<QString(int)> phrase);
+    Snippets(QObject *parent, RichTextControl &text, std::function<QString(int)> phrase);
 
-    static const char *const StockItems[9];
+    // A stock fragment: the text of its menu item.
+    void insertFragment(const QString &fragment);
+    // User phrase n, 1 to 5.
+    void insertPhrase(int n);
 
 private:
     RichTextControl &m_text;

@@ -16,9 +16,7 @@ class RichTextControl;
 
 // The commands that hand the script to perl and to outside programs: run, debug and check
 // syntax (whole script, selected text, to cursor) through VMR.TMP and the companion scripts,
-// the run-switches dialog, Compile to EXE and the Tools > Launch items. It connects the main
-// window's menu items, right-button menu items and toolbar images by object name; the public
-// methods serve the other entry points (the program palette).
+// the run-switches dialog, Compile to EXE and the Tools > Launch items.
 class RunCommands : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +51,6 @@ private:
     void restoreCaret(runfile::Scope scope, int caret);
     // Starts a companion command line maximised; says so when no terminal could start it.
     void startCompanion(const QString &name, const QString &commandLine);
-    void connectEntries(QWidget *window);
 
     QWidget *m_window;
     RichTextControl &m_text;

@@ -42,14 +42,11 @@ struct Editor {
         writeBytes(b, "b\n");
         fixture.store.write("Options", "InitDir", a);
     }
-    RichTextControl *text() const { return window.textControl(); }
+    RichTextControl *text() const { return &window.textControl(); }
     DocumentController &document() { return window.document(); }
     SaveChangesPrompt *prompt() { return window.document().prompt(); }
-    void openA()
-    {
-        window.currentFile = a;
-        document().loadEditorFile(a);
-    }
+    void openA() { document().loadEditorFile(a); }
+    QString flag() { return document().state().savedFlag(); }
     void type(const QString &characters)
     {
         text()->setSelStart(0);
@@ -88,13 +85,19 @@ private slots:
         row("open cancelled", false, {"open"}, {"cancel"}, "YES", "a", "a\r\n", "a", false);
         row("a change", false, {"type"}, {}, "NO", "a", "xa\r\n", "a", false);
         row("open while changed asks", false, {"type", "open"}, {}, "OPEN", "a", "xa\r\n", "a", true);
-        row("No shows the open dialog; cancelled keeps the text", false, {"type", "open", "no"}, {"cancel"}, "YES",
-            "a", "xa\r\n", "a", false);
+        row("No shows the open dialog; cancelled keeps the text unsaved", false, {"type", "open", "no"}, {"cancel"},
+            "NO", "a", "xa\r\n", "a", false);
         row("No, then another file", false, {"type", "open", "no"}, {"b"}, "YES", "b", "b\r\n", "b", false);
         row("Yes saves, then opens", false, {"type", "open", "yes"}, {"b"}, "YES", "b", "b\r\n", "b", false, "xa\n");
         row("Yes saves; open cancelled keeps the prompt", false, {"type", "open", "yes"}, {"cancel"}, "OPEN", "a",
             "xa\r\n", "a", true, "xa\n");
-        row("Cancel drops the open", false, {"type", "open", "cancel"}, {}, "OPEN", "a", "xa\r\n", "a", false);
+        row("Cancel drops the open", false, {"type", "open", "cancel"}, {}, "NO", "a", "xa\r\n", "a", false);
+        row("after a dropped open, Close still asks", false, {"type", "open", "cancel", "close"}, {}, "NO", "a",
+            "xa\r\n", "a", true);
+        row("after a dropped open, Open still asks", false, {"type", "open", "cancel", "open"}, {}, "OPEN", "a",
+            "xa\r\n", "a", true);
+        row("after No and a cancelled dialog, Close still asks", false, {"type", "open", "no", "close"}, {"cancel"},
+            "NO", "a", "xa\r\n", "a", true);
         row("close, unchanged", false, {"close"}, {}, "YES", "Untitled", "", "Untitled", false);
         row("close while changed asks", false, {"type", "close"}, {}, "NO", "a", "xa\r\n", "a", true);
         row("close, No", false, {"type", "close", "no"}, {}, "YES", "Untitled", "", "Untitled", false);
@@ -109,7 +112,7 @@ private slots:
             "Untitled", false);
         row("untitled: close, Yes, name cancelled", true, {"type", "close", "yes"}, {"cancel"}, "NO", "Untitled",
             "x", "", true);
-        row("the file already shown is not read again", false, {"type", "open", "no"}, {"a"}, "YES", "a", "xa\r\n",
+        row("the file already shown is not read again", false, {"type", "open", "no"}, {"a"}, "NO", "a", "xa\r\n",
             "a", false);
     }
     void modifiedFlag()
@@ -136,12 +139,12 @@ private slots:
             else if (step == "cancel") editor.press("Command1");
         }
         QVERIFY(editor.fixture.prompts.allAnswersUsed());
-        QTEST(editor.window.state.Saved, "flag");
+        QTEST(editor.flag(), "flag");
         QFETCH(QString, caption);
         QCOMPARE(editor.caption(), paths.value(caption, caption));
         QTEST(editor.text()->text(), "text");
         QFETCH(QString, currentFile);
-        QCOMPARE(editor.window.currentFile, paths.value(currentFile, currentFile));
+        QCOMPARE(editor.window.currentFile(), paths.value(currentFile, currentFile));
         QTEST(editor.prompt()->isVisible(), "promptShown");
         QTEST(readBytes(editor.a), "diskA");
     }
@@ -170,25 +173,23 @@ private slots:
         QCOMPARE(editor.window.state.txtStart, QStringLiteral("0"));
     }
 
-    void unreadableFolderStartsAtTheRoot_data()
+    void unreadableFolderStartsAtHome_data()
     {
         QTest::addColumn<QString>("initDir");
-        QTest::newRow("never written") << QString();
+        QTest::newRow("never written") << "1";
         QTest::newRow("folder gone") << "/no/such/folder/x.pl";
     }
-    void unreadableFolderStartsAtTheRoot()
+    void unreadableFolderStartsAtHome()
     {
         QFETCH(QString, initDir);
         Editor editor;
-        if (initDir.isEmpty())
-            editor.fixture.store.write("Options", "InitDir", "1");
-        else
-            editor.fixture.store.write("Options", "InitDir", initDir);
+        editor.fixture.store.write("Options", "InitDir", initDir);
         editor.fixture.prompts.queueFile(std::nullopt);
         editor.document().openFile();
-        QCOMPARE(editor.fixture.store.read("Options", "InitDir"), QStringLiteral("/"));
-        QCOMPARE(editor.fixture.prompts.openRequests.at(0).initialDir, QStringLiteral("/"));
-        QCOMPARE(editor.window.state.Saved, QStringLiteral("YES"));
+        QCOMPARE(editor.fixture.prompts.openRequests.at(0).initialDir, QDir::homePath());
+        QCOMPARE(QDir::currentPath(), QDir(QDir::homePath()).canonicalPath());
+        QCOMPARE(editor.fixture.store.read("Options", "InitDir"), initDir);
+        QCOMPARE(editor.flag(), QStringLiteral("YES"));
     }
 
     void folderOfPathRules_data()
@@ -226,7 +227,6 @@ private slots:
         QFETCH(QByteArray, bytes);
         Editor editor;
         writeBytes(editor.c, bytes);
-        editor.window.currentFile = editor.c;
         editor.document().loadEditorFile(editor.c);
         editor.document().save();
         QCOMPARE(readBytes(editor.c), bytes);
@@ -239,7 +239,6 @@ private slots:
     {
         Editor editor;
         writeBytes(editor.c, "print 1;\r\nexit;");
-        editor.window.currentFile = editor.c;
         editor.document().loadEditorFile(editor.c);
         editor.document().save();
         QCOMPARE(readBytes(editor.c), QByteArray("print 1;\r\nexit;\r\n"));
@@ -254,21 +253,181 @@ private slots:
         QCOMPARE(readBytes(editor.c), QByteArray("print \"\xc3\xa9\";\nexit;\n"));
     }
 
-    void failedWriteIsReported()
+    // A script whose folder is replaced by a file cannot be written, even by root.
+    static void makeUnwritable(const QString &folder)
+    {
+        QVERIFY(QDir(folder).removeRecursively());
+        writeBytes(folder, "not a folder");
+    }
+
+    // Each way of leaving or replacing the text after a failed write: the changes stay, and
+    // nothing discards them without asking.
+    void failedSaveNeverCountsAsSaved_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("File > Save") << "save";
+        QTest::newRow("toolbar Save") << "image9";
+        QTest::newRow("Close, Yes") << "close-yes";
+        QTest::newRow("Exit, Yes") << "exit-yes";
+        QTest::newRow("Open, Yes") << "open-yes";
+    }
+    void failedSaveNeverCountsAsSaved()
+    {
+        QFETCH(QString, step);
+        Editor editor;
+        editor.window.show();
+        const QString folder = editor.scripts.filePath(QStringLiteral("cgi"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString script = folder + QStringLiteral("/s.pl");
+        writeBytes(script, "s\n");
+        editor.document().loadEditorFile(script);
+        editor.type("x");
+        makeUnwritable(folder);
+        QSignalSpy ended(&editor.window, &EditorWindow::ended);
+
+        if (step == "save") {
+            QVERIFY(!editor.document().save());
+        } else if (step == "image9") {
+            editor.window.findChild<QToolButton *>("Image9")->click();
+        } else {
+            if (step == "close-yes") editor.document().closeScript();
+            else if (step == "exit-yes") editor.window.action("mnuFileExit(5)")->trigger();
+            else editor.document().openFile();
+            editor.press("Command3");
+            QVERIFY2(editor.prompt()->isVisible(), "the prompt stays up after a failed write");
+            editor.press("Command1");
+        }
+        QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+        QVERIFY(editor.fixture.prompts.messages[0].text.startsWith(
+            QStringLiteral("Error occurred while trying to close file, please retry.")));
+        QCOMPARE(editor.text()->text(), QStringLiteral("xs\r\n"));
+        QCOMPARE(editor.caption(), script);
+        QCOMPARE(editor.window.currentFile(), script);
+        QCOMPARE(editor.flag(), QStringLiteral("NO"));
+        QCOMPARE(ended.count(), 0);
+
+        // Ending now still asks.
+        editor.window.action("mnuFileExit(5)")->trigger();
+        QVERIFY(editor.prompt()->isVisible());
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void failedSaveAsKeepsTheOldName()
     {
         Editor editor;
         editor.openA();
         editor.type("x");
-        // A folder that is really a file cannot take a script, even for root.
-        editor.window.currentFile = editor.a + QStringLiteral("/inner.pl");
-        QVERIFY(!editor.document().save());
+        editor.fixture.prompts.queueFile(editor.b + QStringLiteral("/inner.pl"));
+        editor.document().saveAs();
+        QCOMPARE(editor.window.currentFile(), editor.a);
+        QCOMPARE(editor.caption(), editor.a);
+        QCOMPARE(editor.flag(), QStringLiteral("NO"));
+        QVERIFY(!editor.window.recentFiles().entries()[0].contains(QStringLiteral("/inner.pl")));
+    }
+
+    // A failed open, from any entry, changes neither the path, the caption nor the text.
+    void failedOpenChangesNothing_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("recent item") << "recent";
+        QTest::newRow("File > Open") << "open";
+        QTest::newRow("recent item behind the prompt, No") << "recent-no";
+    }
+    void failedOpenChangesNothing()
+    {
+        QFETCH(QString, entry);
+        Editor editor;
+        editor.openA();
+        const QString gone = editor.scripts.filePath(QStringLiteral("gone.pl"));
+        if (entry == "recent") {
+            editor.document().openPath(gone);
+        } else if (entry == "open") {
+            editor.fixture.prompts.queueFile(gone);
+            editor.document().openFile();
+        } else {
+            editor.type("x");
+            editor.document().openPath(gone);
+            editor.press("Command2");
+        }
+        QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+        QVERIFY(editor.fixture.prompts.messages[0].text.startsWith(
+            QStringLiteral("Error encountered while trying to open file, please retry.")));
+        QCOMPARE(editor.window.currentFile(), editor.a);
+        QCOMPARE(editor.caption(), editor.a);
+        QCOMPARE(editor.window.recentFiles().entries()[0], QStringLiteral("Untitled"));
+        // The next save goes to the script that is shown, not to the missing file.
+        editor.document().save();
+        QVERIFY(!QFile::exists(gone));
+        QCOMPARE(readBytes(editor.a), entry == "recent-no" ? QByteArray("xa\n") : QByteArray("a\n"));
+    }
+
+    void savingOverAFileChangedOnDiskAsks_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("Yes overwrites") << QMessageBox::Yes << QByteArray("xa\n") << "YES";
+        QTest::newRow("No keeps the other program's text") << QMessageBox::No << QByteArray("other\n") << "NO";
+    }
+    void savingOverAFileChangedOnDiskAsks()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        Editor editor;
+        editor.openA();
+        editor.type("x");
+        writeBytes(editor.a, "other\n");
+        editor.fixture.prompts.queueButton(answer);
+        editor.document().save();
         QCOMPARE(editor.fixture.prompts.messages.size(), 1);
         QCOMPARE(editor.fixture.prompts.messages[0].text,
-                 QStringLiteral("Error occurred while trying to close file, please retry."));
-        QCOMPARE(editor.fixture.prompts.messages[0].icon, Prompts::Icon::Warning);
-        QCOMPARE(readBytes(editor.a), QByteArray("a\n"));
-        QCOMPARE(editor.text()->text(), QStringLiteral("xa\r\n"));
-        QCOMPARE(editor.caption(), editor.a);
+                 QStringLiteral("The file %1 has been changed by another program since it was opened. Overwrite it?")
+                     .arg(editor.a));
+        QTEST(readBytes(editor.a), "disk");
+        QTEST(editor.flag(), "flag");
+
+        // Once written, our own file is ours again: the next save does not ask.
+        if (answer == QMessageBox::Yes) {
+            editor.type("y");
+            editor.document().save();
+            QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+        }
+    }
+
+    // A single-byte script that gains a character its encoding cannot hold: Save asks, and
+    // bytes the user did not edit change only when the user chose UTF-8.
+    void savingCharactersTheEncodingCannotHoldAsks_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("UTF-8") << QMessageBox::Save << QByteArray("\xc4\x80# caf\xc3\xa9\n") << "YES";
+        QTest::newRow("Cancel") << QMessageBox::Cancel << QByteArray("# caf\xe9\n") << "NO";
+    }
+    void savingCharactersTheEncodingCannotHoldAsks()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        Editor editor;
+        writeBytes(editor.c, "# caf\xe9\n");
+        editor.document().loadEditorFile(editor.c);
+        editor.type(QString(QChar(0x100)));
+        editor.fixture.prompts.queueButton(answer);
+        editor.document().save();
+        QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+        QVERIFY(editor.fixture.prompts.messages[0].text.contains(QStringLiteral("UTF-8")));
+        QTEST(readBytes(editor.c), "disk");
+        QTEST(editor.flag(), "flag");
+    }
+
+    void aScriptNamedOnTheCommandLineThatDoesNotExistIsCreatedBySave()
+    {
+        Editor editor;
+        editor.document().openFromCommandLine(editor.c);
+        QVERIFY(editor.fixture.prompts.messages.isEmpty());
+        QCOMPARE(editor.caption(), editor.c);
+        editor.type("print 1;");
+        QVERIFY(editor.document().save());
+        QVERIFY(editor.fixture.prompts.saveRequests.isEmpty());
+        QCOMPARE(readBytes(editor.c), QByteArray("print 1;\n"));
     }
 
     void saveButtonSaysSavedOnlyWhenItWas()
@@ -348,8 +507,8 @@ private slots:
         QCOMPARE(editor.text()->text(), QStringLiteral("xa\r\n"));
         editor.press("Command2");
         QCOMPARE(editor.text()->text(), QStringLiteral("b\r\n"));
-        QCOMPARE(editor.window.currentFile, editor.b);
-        QCOMPARE(editor.window.state.Saved, QStringLiteral("YES"));
+        QCOMPARE(editor.window.currentFile(), editor.b);
+        QCOMPARE(editor.flag(), QStringLiteral("YES"));
 
         // Without changes it opens at once, and the entries keep their order.
         editor.window.action("mnuRec2")->trigger();

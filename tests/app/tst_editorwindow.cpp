@@ -49,7 +49,7 @@ private slots:
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        RichTextControl *text = window.textControl();
+        RichTextControl *text = &window.textControl();
         QWidget *client = window.centralWidget();
         auto px = [&](double twips) { return twipsToPixelsY(&window, twips); };
 
@@ -118,7 +118,7 @@ private slots:
         EditorWindow window(fixture.context);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        RichTextControl *text = window.textControl();
+        RichTextControl *text = &window.textControl();
         text->setText(QStringLiteral("first line\r\nsecond line"));
         text->setSelStart(3);
         text->setFocus();
@@ -139,14 +139,14 @@ private slots:
         StatusPanels *status = window.statusPanels();
         QVERIFY(!status->indicatorOn(StatusPanels::Caps));
         fixture.lockKeys.state = {true, true, false};
-        QTest::keyClick(window.textControl(), Qt::Key_CapsLock);
+        QTest::keyClick(&window.textControl(), Qt::Key_CapsLock);
         QVERIFY(status->indicatorOn(StatusPanels::Caps));
         QVERIFY(status->indicatorOn(StatusPanels::Num));
         QVERIFY(!status->indicatorOn(StatusPanels::Scroll));
         QVERIFY(!status->indicatorOn(StatusPanels::Insert));
-        QTest::keyClick(window.textControl(), Qt::Key_Insert);
+        QTest::keyClick(&window.textControl(), Qt::Key_Insert);
         QVERIFY(status->indicatorOn(StatusPanels::Insert));
-        QTest::keyClick(window.textControl(), Qt::Key_Insert);
+        QTest::keyClick(&window.textControl(), Qt::Key_Insert);
         QVERIFY(!status->indicatorOn(StatusPanels::Insert));
         QCOMPARE(status->panelText(StatusPanels::Scroll), QStringLiteral("SCRL"));
     }

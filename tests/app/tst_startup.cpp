@@ -1,3 +1,4 @@
+#include "app/documentcontroller.h"
 #include "app/editorwindow.h"
 #include "app/startup.h"
 #include "app/statuspanels.h"
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(editor->windowTitle(), QStringLiteral("KOR Velmora: Untitled"));
         QCOMPARE(editor->state.Sta, QStringLiteral("ON"));
         QVERIFY(editor->action("mnuShowTB")->isChecked());
-        QCOMPARE(editor->textControl()->baseFont().pointSize(), 9);
+        QCOMPARE(editor->textControl().baseFont().pointSize(), 9);
         for (int i = 1; i <= 4; ++i)
             QCOMPARE(editor->action(QStringLiteral("mnuRec%1").arg(i))->text(), QStringLiteral("Untitled"));
         QCOMPARE(editor->action("mnuUserKey1")->text(), QStringLiteral("User Defined Key"));
@@ -223,19 +224,16 @@ private slots:
         Startup startup(fixture.context, argument, [] { return 0.0; });
         QVERIFY(startup.run());
         EditorWindow *editor = startup.editor();
-        QCOMPARE(editor->currentFile, QDir::current().absoluteFilePath(argument));
-        QCOMPARE(editor->state.Saved, QStringLiteral("YES"));
+        QCOMPARE(editor->currentFile(), QDir::current().absoluteFilePath(argument));
+        QCOMPARE(editor->document().state().savedFlag(), QStringLiteral("YES"));
+        QVERIFY(fixture.prompts.messages.isEmpty());
         if (opens) {
-            QVERIFY(fixture.prompts.messages.isEmpty());
             QCOMPARE(editor->windowTitle(), QStringLiteral("KOR Velmora: ") + path);
-            QCOMPARE(editor->textControl()->text(), QStringLiteral("print \"hi\\n\";\r\nexit;\r\n"));
+            QCOMPARE(editor->textControl().text(), QStringLiteral("print \"hi\\n\";\r\nexit;\r\n"));
         } else {
-            QCOMPARE(fixture.prompts.messages.size(), 1);
-            QCOMPARE(fixture.prompts.messages[0].text,
-                     QStringLiteral("Error encountered while trying to open file, please retry."));
-            QCOMPARE(fixture.prompts.messages[0].title, QStringLiteral("KOR Velmora"));
-            QCOMPARE(editor->windowTitle(), QStringLiteral("KOR Velmora: Untitled"));
-            QVERIFY(editor->textControl()->text().isEmpty());
+            // A path that names no file yet is a new script, created by the first save.
+            QCOMPARE(editor->windowTitle(), QStringLiteral("KOR Velmora: ") + editor->currentFile());
+            QVERIFY(editor->textControl().text().isEmpty());
         }
     }
 
@@ -252,8 +250,8 @@ private slots:
         QDir::setCurrent(previous);
         QVERIFY(running);
         QVERIFY(fixture.prompts.messages.isEmpty());
-        QCOMPARE(QFileInfo(startup.editor()->currentFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
-        QCOMPARE(startup.editor()->textControl()->text(), QStringLiteral("exit;\r\n"));
+        QCOMPARE(QFileInfo(startup.editor()->currentFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+        QCOMPARE(startup.editor()->textControl().text(), QStringLiteral("exit;\r\n"));
     }
 
     void storedPreferencesShapeTheStart()
@@ -271,7 +269,7 @@ private slots:
         EditorWindow *editor = startup.editor();
         QCOMPARE(editor->state.Sta, QString());
         QVERIFY(!editor->action("mnuShowTB")->isChecked());
-        QCOMPARE(editor->textControl()->baseFont().pointSize(), 12);
+        QCOMPARE(editor->textControl().baseFont().pointSize(), 12);
         QCOMPARE(editor->action("mnuUserLaunch2")->text(), QStringLiteral("/usr/bin/gitk"));
         QCOMPARE(editor->action("mnuUserKey3")->text(), QStringLiteral("use strict;"));
         QCOMPARE(editor->action("mnuRec2")->text(), QStringLiteral("/home/u/two.pl"));

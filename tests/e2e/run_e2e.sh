@@ -134,7 +134,7 @@ pass "R&un ran the editor's unsaved text through perl in xterm"
 
 # 2. Compile: saves first (with the typed text), then pp in a terminal.
 rm -f "$marker"
-keys alt+p c c Return # Program > &Compile to EXE (after Run as &CGI)
+keys alt+p Up Return # Program > &Compile to EXE, the last item
 exe="$work/my scripts/hello world"
 wait_until "$compile_timeout" log_has "$program/perl2exe.log" "Executable written:" ||
     fail "&Compile to EXE: pp did not report an executable within ${compile_timeout}s"

@@ -44,7 +44,7 @@ struct BareFixture {
 struct WindowFixture {
     EditorFixture services;
     EditorWindow window{services.context};
-    RichTextControl &text = *window.textControl();
+    RichTextControl &text = window.textControl();
     ColourCoding &coding = controller();
     ShowRecorder working{&coding.workingWindow()};
 

@@ -13,7 +13,7 @@
 struct CommandsFixture {
     EditorFixture services;
     EditorWindow window{services.context};
-    RichTextControl &text = *window.textControl();
+    RichTextControl &text = window.textControl();
     QMenu *fontSizes = window.findChild<QMenu *>(QStringLiteral("mnuSettingsItem(1)"));
 
     void select(int start, int length)

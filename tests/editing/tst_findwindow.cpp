@@ -1,3 +1,4 @@
+#include "app/documentcontroller.h"
 #include "app/editorwindow.h"
 #include "document/richtextcontrol.h"
 #include "editing/findwindow.h"
@@ -9,6 +10,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,7 +23,7 @@ struct SearchFixture {
     QMetaObject::Connection hintRecorder =
         QObject::connect(&window, &EditorWindow::hintChanged, &window, [this](const QString &hint) { hints << hint; });
     SearchCommands &commands = *window.findChild<SearchCommands *>();
-    RichTextControl &text = *window.textControl();
+    RichTextControl &text = window.textControl();
 
     FindWindow *find() const { return window.findChild<FindWindow *>(QStringLiteral("Find")); }
     template <typename T> T *control(const char *name) const { return find()->findChild<T *>(QLatin1String(name)); }
@@ -180,7 +183,7 @@ private slots:
         QCOMPARE(f.window.state.txtStart, QStringLiteral("1"));
         f.click("Replace");
         QCOMPARE(f.text.text(), QStringLiteral("xx"));
-        QCOMPARE(f.window.state.Saved, QStringLiteral("NO"));
+        QCOMPARE(f.window.document().state().savedFlag(), QStringLiteral("NO"));
         f.click("Replace");
         QCOMPARE(f.messages(), QStringList{"Velmora Editor: Phrase Not Found"});
     }
@@ -204,15 +207,18 @@ private slots:
     void replaceAllWithEmptyPhraseReplacesNothing()
     {
         SearchFixture f;
-        f.text.setText(QStringLiteral("abc"));
-        f.window.state.Saved = QStringLiteral("YES");
+        QTemporaryDir dir;
+        QFile script(dir.filePath(QStringLiteral("s.pl")));
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write("abc") == 3);
+        script.close();
+        QVERIFY(f.window.document().loadEditorFile(script.fileName()));
         f.text.setSelStart(1);
         f.window.action(QStringLiteral("mnuRplc"))->trigger();
         f.setFields(QString(), true, false, QStringLiteral("x"));
         f.click("Command4");
         QCOMPARE(f.text.text(), QStringLiteral("abc"));
         QCOMPARE(f.messages(), QStringList{"Velmora Editor: Done Searching File"});
-        QCOMPARE(f.window.state.Saved, QStringLiteral("YES"));
+        QCOMPARE(f.window.document().state().savedFlag(), QStringLiteral("YES"));
     }
 
     void lineBreakInTheReplacementCountsAsInserted()

@@ -1,3 +1,4 @@
+#include "app/documentcontroller.h"
 #include "app/editorwindow.h"
 #include "document/richtextcontrol.h"
 #include "editorfixture.h"
@@ -31,7 +32,7 @@ private slots:
         EditorWindow window(fixture.context);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        RichTextControl *text = window.textControl();
+        RichTextControl *text = &window.textControl();
         text->setText(QStringLiteral("x abc y"));
         text->setSelStart(2);
         text->setSelLength(3);
@@ -40,14 +41,14 @@ private slots:
         QCOMPARE(text->text(), QStringLiteral("x ") + fragment + QStringLiteral(" y"));
         QCOMPARE(text->selStart(), 2 + fragment.size());
         QCOMPARE(text->selLength(), 0);
-        QCOMPARE(window.state.Saved, QStringLiteral("NO"));
+        QCOMPARE(window.document().state().savedFlag(), QStringLiteral("NO"));
     }
 
     void userPhrasesComeFromThePreferencesAsTheyStand()
     {
         EditorFixture fixture;
         EditorWindow window(fixture.context);
-        RichTextControl *text = window.textControl();
+        RichTextControl *text = &window.textControl();
         window.action("mnuUserKey1")->trigger();
         QCOMPARE(text->text(), QStringLiteral("User Defined Key"));
 
@@ -72,7 +73,7 @@ private slots:
         fixture.store.write("Options", "Shortcut Key2", "1");
         EditorWindow window(fixture.context);
         window.action("mnuUserKey2")->trigger();
-        QCOMPARE(window.textControl()->text(), QStringLiteral("User Defined Key"));
+        QCOMPARE(window.textControl().text(), QStringLiteral("User Defined Key"));
     }
 };
 

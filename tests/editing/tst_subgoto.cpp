@@ -19,7 +19,7 @@ struct NavigationFixture {
     QMetaObject::Connection hintRecorder =
         QObject::connect(&window, &EditorWindow::hintChanged, &window, [this](const QString &hint) { hints << hint; });
     SearchCommands &commands = *window.findChild<SearchCommands *>();
-    RichTextControl &text = *window.textControl();
+    RichTextControl &text = window.textControl();
 
     QString selection() const { return QStringLiteral("%1+%2").arg(text.selStart()).arg(text.selLength()); }
     QStringList messages() const

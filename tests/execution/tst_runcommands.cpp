@@ -1,4 +1,6 @@
+#include "app/commandregistry.h"
 #include "app/mainmenu.h"
+#include "app/runbindings.h"
 #include "app/toolbarstrip.h"
 #include "document/richtextcontrol.h"
 #include "execution/runcommands.h"
@@ -36,7 +38,9 @@ struct Fixture {
     QString currentFile;
     QStringList events; // saves and starts in order
     QStringList hints;
+    std::array<QString, 5> userLaunches;
     QMainWindow window;
+    CommandRegistry registry;
     QWidget *client = new QWidget;
     std::unique_ptr<ToolbarStrip> toolbar;
     RichTextControl *text = nullptr;
@@ -45,15 +49,17 @@ struct Fixture {
     Fixture()
     {
         QDir::setCurrent(dir.path());
-        buildMainMenu(window.menuBar());
+        userLaunches.fill(QStringLiteral("User Defined Key"));
+        buildMainMenu(window.menuBar(), registry);
         window.setCentralWidget(client);
-        toolbar = std::make_unique<ToolbarStrip>(client);
+        toolbar = std::make_unique<ToolbarStrip>(client, registry);
         text = new RichTextControl(client);
-        buildPopupMenu(&window);
+        buildPopupMenu(&window, registry);
         commands = new RunCommands(&window, *text, launcher, prompts,
                                    {[this] { return currentFile; },
                                     [this](const QString &path) { events << QStringLiteral("save ") + path; },
                                     [this](const QString &hint) { hints << hint; }});
+        defineRunCommands(registry, *commands, [this](int n) { return userLaunches[n]; });
     }
     ~Fixture() { QDir::setCurrent(previousDir); }
 
@@ -407,7 +413,7 @@ private slots:
         QFETCH(QString, commandLine);
         Fixture f;
         if (!caption.isEmpty())
-            f.window.findChild<QAction *>(item)->setText(caption);
+            f.userLaunches[item.right(1).toInt() - 1] = caption;
         f.choose(item);
         QCOMPARE(f.launcher.starts.size(), 1);
         QCOMPARE(f.launcher.starts[0].commandLine, commandLine);

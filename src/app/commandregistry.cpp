@@ -1,0 +1,75 @@
+#include "commandregistry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QVariant>
+
+namespace {
+constexpr char CommandProperty[] = "velmoraCommand";
+
+size_t indexOf(Command command)
+{
+    return static_cast<size_t>(command);
+}
+} // namespace
+
+void CommandRegistry::define(Command command, std::function<void()> handler)
+{
+    Q_ASSERT_X(!isDefined(command), "CommandRegistry::define", "a command is defined once");
+    m_handlers[indexOf(command)] = std::move(handler);
+}
+
+bool CommandRegistry::isDefined(Command command) const
+{
+    return bool(m_handlers[indexOf(command)]);
+}
+
+void CommandRegistry::run(Command command) const
+{
+    if (const auto &handler = m_handlers[indexOf(command)])
+        handler();
+}
+
+void CommandRegistry::bind(QAction *action, Command command)
+{
+    action->setProperty(CommandProperty, static_cast<int>(command));
+    m_bound.append({action, command});
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+}
+
+void CommandRegistry::bind(QAbstractButton *button, Command command)
+{
+    button->setProperty(CommandProperty, static_cast<int>(command));
+    m_bound.append({button, command});
+    connect(button, &QAbstractButton::clicked, this, [this, command] { run(command); });
+}
+
+void CommandRegistry::disableUndefined()
+{
+    for (const auto &[entry, command] : m_bound) {
+        if (isDefined(command))
+            continue;
+        if (auto *action = qobject_cast<QAction *>(entry))
+            action->setEnabled(false);
+        else if (auto *button = qobject_cast<QAbstractButton *>(entry))
+            button->setEnabled(false);
+    }
+}
+
+QList<QAction *> CommandRegistry::actions(Command command) const
+{
+    QList<QAction *> found;
+    for (const auto &[entry, bound] : m_bound) {
+        if (bound == command) {
+            if (auto *action = qobject_cast<QAction *>(entry))
+                found.append(action);
+        }
+    }
+    return found;
+}
+
+Command CommandRegistry::commandOf(const QObject *entry)
+{
+    const QVariant value = entry->property(CommandProperty);
+    return value.isValid() ? static_cast<Command>(value.toInt()) : Command::Count;
+}
