@@ -56,7 +56,8 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     m_status = new StatusPanels(context.services.lockKeys, m_client);
 
     m_recent = std::make_unique<RecentFiles>(context.settings, context.services.prompts,
-                                             context.services.programFolder + QStringLiteral("/flist.dat"));
+                                             context.services.programFolder + QStringLiteral("/flist.dat"),
+                                             context.services.userFolders);
     m_document = new DocumentController(*this, context, *m_recent);
     auto *editCommands = new EditCommands(this, *m_text, context.services.clipboard);
     QMenu *popup = buildPopupMenu(this);
@@ -94,7 +95,7 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     connect(m_client, &ClientArea::mouseMovedOnSurface, this, [this] { setHint(QString()); });
     qApp->installEventFilter(this);
     connectCommands();
-    new RunCommands(this, *m_text, context.services.launcher, context.services.prompts,
+    new RunCommands(this, *m_text, context.services.launcher, context.services.prompts, context.services.userFolders,
                     {[this] { return currentFile; }, [this](const QString &path) { m_document->saveEditorFile(path); },
                      [this](const QString &text) { setHint(text); }});
     m_status->refreshIndicators(m_text->overwriteMode());
