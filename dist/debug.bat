@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a Perl script under the Perl debugger in this terminal window: debug.bat FILE
-# The editor starts it on its temporary file VMR.TMP. The window stays open until Enter is
+# The editor starts it on its temporary file VMR.TMP (in the current folder, or by its full
+# path in the per-user runtime folder). The window stays open until Enter is
 # pressed, so the session can be read.
 if command -v perl >/dev/null 2>&1; then
     perl -d "$@"

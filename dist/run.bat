@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a Perl script in this terminal window: run.bat [switches ...] FILE
-# The editor starts it on its temporary file VMR.TMP, with any interpreter switches before the
+# The editor starts it on its temporary file VMR.TMP (in the current folder, or by its full
+# path in the per-user runtime folder), with any interpreter switches before the
 # file name. The window stays open until Enter is pressed, so the output can be read.
 if command -v perl >/dev/null 2>&1; then
     perl "$@"

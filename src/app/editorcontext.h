@@ -3,6 +3,7 @@
 #include "editing/colourtable.h"
 #include "preferencesstate.h"
 #include "settings.h"
+#include "platform/userfolders.h"
 
 #include <optional>
 
@@ -19,6 +20,7 @@ struct Services {
     Clipboard &clipboard;
     LockKeys &lockKeys;
     QString programFolder;
+    UserFolders userFolders; // where files go that the program folder cannot take
 };
 
 // The editor's program-wide state beside its windows: the services, the settings, the

@@ -67,13 +67,14 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
 
     const Services &services = context.services;
     m_recent = std::make_unique<RecentFiles>(context.settings, services.prompts,
-                                             services.programFolder + QStringLiteral("/flist.dat"));
+                                             services.programFolder + QStringLiteral("/flist.dat"),
+                                             services.userFolders);
     m_document = new DocumentController(*m_text, *this, context, *m_recent);
     m_edit = new EditCommands(this, *m_text, services.clipboard);
     m_colourCoding = new ColourCoding(this, *m_text, context.colours, context.settings, services.prompts, state);
     m_snippets = new Snippets(this, *m_text, [this](int n) { return m_context.preferences().phrases[n - 1]; });
     m_search = new SearchCommands(this, *m_text, state, services.prompts, [this](const QString &hint) { setHint(hint); });
-    m_run = new RunCommands(this, *m_text, services.launcher, services.prompts,
+    m_run = new RunCommands(this, *m_text, services.launcher, services.prompts, services.userFolders,
                             {[this] { return currentFile(); },
                              [this](const QString &path) { m_document->saveEditorFile(path); },
                              [this](const QString &text) { setHint(text); }});

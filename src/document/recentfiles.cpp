@@ -3,15 +3,30 @@
 #include "app/settings.h"
 #include "historyfile.h"
 #include "platform/prompts.h"
+#include "platform/userfolders.h"
 #include "textfilecodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 
-RecentFiles::RecentFiles(const Settings &settings, Prompts &prompts, QString historyFilePath, QObject *parent)
-    : QObject(parent), m_settings(settings), m_prompts(prompts), m_historyFilePath(std::move(historyFilePath))
+namespace {
+// Written beside the old file and renamed over it, so a failed write keeps the old one.
+std::optional<QString> saveText(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return std::nullopt;
+    return QStringLiteral("%1: %2").arg(path, file.errorString());
+}
+} // namespace
+
+RecentFiles::RecentFiles(const Settings &settings, Prompts &prompts, QString programHistoryPath,
+                         const UserFolders &folders, QObject *parent)
+    : QObject(parent), m_settings(settings), m_prompts(prompts), m_programHistoryPath(std::move(programHistoryPath)),
+      m_folders(folders)
 {
     m_entries.fill(Settings::Untitled);
 }
@@ -43,8 +58,11 @@ void RecentFiles::pushRecent(const QString &path)
     storeEntries();
     emit entriesChanged();
 
-    if (!writeHistory(history)) {
-        m_prompts.message({QStringLiteral("Error occurred while trying to close file, please retry."),
+    const std::optional<QString> failure = writeHistory(history);
+    // The script itself was saved; a history that cannot be kept is said once, not on every save.
+    if (failure && !m_failureReported) {
+        m_failureReported = true;
+        m_prompts.message({QStringLiteral("The list of recent scripts could not be saved.\n") + *failure,
                            QStringLiteral("Velmora Editor"), Prompts::Icon::Warning, QMessageBox::Ok});
     }
 }
@@ -60,19 +78,40 @@ void RecentFiles::storeEntries() const
         m_settings.store().write(QLatin1String(keys::Options), keys::recentName(n), m_entries[n - 1]);
 }
 
+QString RecentFiles::userHistoryPath() const
+{
+    const QString folder = m_folders.dataFolderPath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QFileInfo(m_programHistoryPath).fileName();
+}
+
+QString RecentFiles::historyFilePath() const
+{
+    const QString user = userHistoryPath();
+    return !user.isEmpty() && QFileInfo::exists(user) ? user : m_programHistoryPath;
+}
+
 QString RecentFiles::readHistory() const
 {
-    QFile file(m_historyFilePath);
+    QFile file(historyFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     // Files written by older versions may be Latin-1; ours are UTF-8.
     return TextFileCodec::decodeCharacters(file.readAll());
 }
 
-bool RecentFiles::writeHistory(const QString &text) const
+std::optional<QString> RecentFiles::writeHistory(const QString &text) const
 {
-    // Written beside the old file and renamed over it, so a failed write keeps the old one.
-    QSaveFile file(m_historyFilePath);
     const QByteArray bytes = text.toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Once there is a per-user copy it is the one read, so it is the one kept up to date.
+    const QString current = historyFilePath();
+    std::optional<QString> failure = saveText(current, bytes);
+    if (!failure || current != m_programHistoryPath)
+        return failure;
+    const UserFolders::Folder folder = m_folders.makeDataFolder();
+    if (!folder.ok())
+        return *failure + QLatin1Char('\n') + folder.error;
+    const std::optional<QString> userFailure = saveText(userHistoryPath(), bytes);
+    if (!userFailure)
+        return std::nullopt;
+    return *failure + QLatin1Char('\n') + *userFailure;
 }

@@ -5,16 +5,23 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class Prompts;
 class Settings;
+class UserFolders;
 
 // The four newest script paths (File > Recent, stored as "Recent1" to "Recent4") and the
 // history file flist.dat, to whose front every path pushed out of the fourth entry goes.
+// The history file lives in the program folder; where that cannot be written, in the per-user
+// data folder, whose copy is then the one read and written.
 class RecentFiles : public QObject {
     Q_OBJECT
 public:
-    RecentFiles(const Settings &settings, Prompts &prompts, QString historyFilePath, QObject *parent = nullptr);
+    // programHistoryPath is flist.dat in the program folder; the per-user copy has the same name
+    // in the data folder of folders.
+    RecentFiles(const Settings &settings, Prompts &prompts, QString programHistoryPath, const UserFolders &folders,
+                QObject *parent = nullptr);
 
     // Reads the four entries from the store ("" or "1" read as "Untitled").
     void load();
@@ -24,13 +31,15 @@ public:
     // are stored again); any other path is pushed.
     void noteOpenedOrSaved(const QString &path);
     // The old fourth entry goes to the front of the history file; the entries shift down and
-    // the path becomes the first. A failed write shows the write-error message.
+    // the path becomes the first. When the history file cannot be written anywhere, that is
+    // said once in the object's life; the entries change all the same.
     void pushRecent(const QString &path);
 
     // The history file's entries, newest first, at most maxEntries of them (0: no limit).
     QStringList history(int maxEntries) const;
 
-    QString historyFilePath() const { return m_historyFilePath; }
+    // The history file read now: the per-user copy when there is one, else the program folder's.
+    QString historyFilePath() const;
 
 signals:
     void entriesChanged();
@@ -39,10 +48,15 @@ private:
     void storeEntries() const;
     // The history file's text; "" when it is missing or cannot be read.
     QString readHistory() const;
-    bool writeHistory(const QString &text) const;
+    // Writes where the history is read from, falling back from the program folder to the data
+    // folder; the reasons, one per line, when no place took it.
+    std::optional<QString> writeHistory(const QString &text) const;
+    QString userHistoryPath() const;
 
     const Settings &m_settings;
     Prompts &m_prompts;
-    QString m_historyFilePath;
+    QString m_programHistoryPath;
+    const UserFolders &m_folders;
+    bool m_failureReported = false;
     std::array<QString, 4> m_entries;
 };

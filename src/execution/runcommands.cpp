@@ -9,8 +9,9 @@
 using runfile::Companion;
 using runfile::Scope;
 
-RunCommands::RunCommands(QWidget *window, RichTextControl &text, Launcher &launcher, Prompts &prompts, Hooks hooks)
-    : QObject(window), m_window(window), m_text(text), m_launcher(launcher), m_prompts(prompts),
+RunCommands::RunCommands(QWidget *window, RichTextControl &text, Launcher &launcher, Prompts &prompts,
+                         const UserFolders &folders, Hooks hooks)
+    : QObject(window), m_window(window), m_text(text), m_launcher(launcher), m_prompts(prompts), m_folders(folders),
       m_hooks(std::move(hooks))
 {
 }
@@ -32,51 +33,60 @@ void RunCommands::checkSyntax(Scope scope)
 
 void RunCommands::companion(Companion companion, Scope scope)
 {
-    const int caret = writeScope(scope);
-    startCompanion(runfile::companionName(companion), runfile::companionCommandLine(companion));
-    restoreCaret(scope, caret);
+    if (const std::optional<QString> file = writeScope(scope))
+        startCompanion(runfile::companionName(companion), runfile::companionCommandLine(companion, *file));
 }
 
 void RunCommands::runWithSwitches(Scope scope)
 {
-    const int caret = writeScope(scope);
+    const std::optional<QString> file = writeScope(scope);
+    if (!file) {
+        // A dialog still open from before would run a file older than the one just asked for.
+        if (m_switches)
+            m_switches->close();
+        return;
+    }
+    m_switchedFile = *file;
     if (!m_switches) {
         m_switches = new RunSwitchesDialog(
-            m_window, [this](const QString &commandLine) { startCompanion(QStringLiteral("run.bat"), commandLine); },
+            m_window,
+            [this](const runfile::Switches &switches) {
+                startCompanion(QStringLiteral("run.bat"), runfile::switchedCommandLine(switches, m_switchedFile));
+            },
             m_hooks.setHint);
     }
     m_switches->show();
     m_switches->raise();
     m_switches->activateWindow();
-    restoreCaret(scope, caret);
 }
 
-int RunCommands::writeScope(Scope scope)
+std::optional<QString> RunCommands::writeScope(Scope scope)
 {
-    const QString path = runfile::TempFileName;
+    const QByteArray bytes = runfile::tempFileBytes(scopeText(scope), m_text.fileFormat().encoding);
+    const runfile::TempFilePlace place = runfile::placeTempFile(bytes, m_folders);
+    if (place.ok())
+        return place.argument;
+    m_prompts.message({usertexts::WriteError + QLatin1Char('\n') + place.error, usertexts::ProgramTitle,
+                       Prompts::Icon::Warning});
+    return std::nullopt;
+}
+
+QByteArray RunCommands::scopeText(Scope scope)
+{
     switch (scope) {
     case Scope::WholeScript:
-        if (!runfile::writeTempFile(path, runfile::tempFileBytes(m_text.utf8Text())))
-            m_prompts.message({usertexts::WriteError, usertexts::ProgramTitle,
-                               Prompts::Icon::Warning});
-        return 0;
+        return m_text.utf8Text();
     case Scope::SelectedText:
-        runfile::writeTempFile(path, runfile::tempFileBytes(m_text.selText().toUtf8()));
-        return 0;
+        return m_text.selText().toUtf8();
     case Scope::ToCursor:
         break;
     }
     const int caret = m_text.selStart();
     m_text.setSelStart(0);
     m_text.setSelLength(caret);
-    runfile::writeTempFile(path, runfile::tempFileBytes(m_text.selText().toUtf8()));
-    return caret;
-}
-
-void RunCommands::restoreCaret(Scope scope, int caret)
-{
-    if (scope == Scope::ToCursor)
-        m_text.setSelStart(caret);
+    const QByteArray text = m_text.selText().toUtf8();
+    m_text.setSelStart(caret);
+    return text;
 }
 
 void RunCommands::startCompanion(const QString &name, const QString &commandLine)

@@ -8,11 +8,13 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Launcher;
 class Prompts;
 class QWidget;
 class RichTextControl;
+class UserFolders;
 
 // The commands that hand the script to perl and to outside programs: run, debug and check
 // syntax (whole script, selected text, to cursor) through VMR.TMP and the companion scripts,
@@ -27,12 +29,15 @@ public:
         std::function<void(const QString &)> setHint;      // the hint line
     };
 
-    RunCommands(QWidget *window, RichTextControl &text, Launcher &launcher, Prompts &prompts, Hooks hooks);
+    // folders gives the runtime folder VMR.TMP goes to when the current folder cannot take it.
+    RunCommands(QWidget *window, RichTextControl &text, Launcher &launcher, Prompts &prompts,
+                const UserFolders &folders, Hooks hooks);
 
     void run(runfile::Scope scope);
     void debug(runfile::Scope scope);
     void checkSyntax(runfile::Scope scope);
-    // Writes the scope, then shows PopRuns without waiting; the dialog starts the run.
+    // Writes the scope, then shows PopRuns without waiting; the dialog starts the run. Each
+    // command starts nothing when the scope could not be written, and says why.
     void runWithSwitches(runfile::Scope scope);
 
     // Program > Compile to EXE: plain save under the current name, then the compiler on it.
@@ -45,10 +50,12 @@ public:
 
 private:
     void companion(runfile::Companion companion, runfile::Scope scope);
-    // Writes the scope to VMR.TMP; for "to cursor" the text before the caret is left selected
-    // and the caret's position returned, to be restored once the command has started.
-    int writeScope(runfile::Scope scope);
-    void restoreCaret(runfile::Scope scope, int caret);
+    // Writes the scope to VMR.TMP and gives the file as the command lines name it; nothing,
+    // after the write-error message, when no folder took it.
+    std::optional<QString> writeScope(runfile::Scope scope);
+    // The scope's text; "to cursor" selects the text before the caret to read it, then puts
+    // the caret back.
+    QByteArray scopeText(runfile::Scope scope);
     // Starts a companion command line maximised; says so when no terminal could start it.
     void startCompanion(const QString &name, const QString &commandLine);
 
@@ -56,6 +63,8 @@ private:
     RichTextControl &m_text;
     Launcher &m_launcher;
     Prompts &m_prompts;
+    const UserFolders &m_folders;
     Hooks m_hooks;
+    QString m_switchedFile; // the file the open switches dialog runs
     QPointer<RunSwitchesDialog> m_switches;
 };

@@ -1,27 +1,46 @@
 #include "runfile.h"
 
-#include "document/textfilecodec.h"
 #include "platform/commandline.h"
+#include "platform/userfolders.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace runfile {
 
-QByteArray tempFileBytes(const QByteArray &utf8Text)
+QByteArray tempFileBytes(const QByteArray &utf8Text, TextFileFormat::Encoding encoding)
 {
-    const TextFileFormat lfUtf8{TextFileFormat::Encoding::Utf8, TextFileFormat::LineEnds::Lf};
     if (utf8Text.isEmpty())
         return QByteArrayLiteral("\n");
-    return TextFileCodec::encode(TextFileCodec::withFinalLineEnd(utf8Text), lfUtf8).bytes;
+    const TextFileFormat format{encoding, TextFileFormat::LineEnds::Lf};
+    return TextFileCodec::encode(TextFileCodec::withFinalLineEnd(utf8Text), format).bytes;
 }
 
-bool writeTempFile(const QString &path, const QByteArray &bytes)
+bool writeTempFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     // A run may be started while the previous script still reads the file; writing in place
     // would be what it sees next.
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+    return false;
+}
+
+TempFilePlace placeTempFile(const QByteArray &bytes, const UserFolders &folders)
+{
+    QString currentError;
+    if (writeTempFile(TempFileName, bytes, &currentError))
+        return {TempFileName, QString()};
+    const UserFolders::Folder runtime = folders.makeRuntimeFolder();
+    if (!runtime.ok())
+        return {QString(), currentError + QLatin1Char('\n') + runtime.error};
+    const QString path = runtime.path + QLatin1Char('/') + TempFileName;
+    QString runtimeError;
+    if (writeTempFile(path, bytes, &runtimeError))
+        return {quoteArgument(path), QString()};
+    return {QString(), currentError + QLatin1Char('\n') + runtimeError};
 }
 
 QString companionName(Companion companion)
@@ -37,9 +56,9 @@ QString companionName(Companion companion)
     return QStringLiteral("syntax.bat");
 }
 
-QString companionCommandLine(Companion companion)
+QString companionCommandLine(Companion companion, const QString &fileArgument)
 {
-    return companionName(companion) + QLatin1Char(' ') + TempFileName;
+    return companionName(companion) + QLatin1Char(' ') + fileArgument;
 }
 
 QString switchedSwitches(const Switches &switches)
@@ -54,9 +73,9 @@ QString switchedSwitches(const Switches &switches)
     return text;
 }
 
-QString switchedCommandLine(const Switches &switches)
+QString switchedCommandLine(const Switches &switches, const QString &fileArgument)
 {
-    return QStringLiteral("run.bat ") + switchedSwitches(switches) + QLatin1Char(' ') + TempFileName;
+    return QStringLiteral("run.bat ") + switchedSwitches(switches) + QLatin1Char(' ') + fileArgument;
 }
 
 QString compileCommandLine(const QString &scriptPath)

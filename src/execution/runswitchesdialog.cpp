@@ -18,7 +18,7 @@ constexpr double RightColumnTwips = 1680;
 constexpr double RightWidthTwips = 3240;
 } // namespace
 
-RunSwitchesDialog::RunSwitchesDialog(QWidget *window, std::function<void(const QString &)> start,
+RunSwitchesDialog::RunSwitchesDialog(QWidget *window, std::function<void(const runfile::Switches &)> start,
                                      std::function<void(const QString &)> setHint)
     : QDialog(window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_start(std::move(start)), m_setHint(std::move(setHint))
@@ -90,7 +90,7 @@ void RunSwitchesDialog::runScript()
     const runfile::Switches switches{m_unsafe->isChecked(), m_taint->isChecked(), m_warnings->isChecked(),
                                      m_other->text()};
     m_other->setText(runfile::switchedSwitches(switches));
-    m_start(runfile::switchedCommandLine(switches));
+    m_start(switches);
     accept();
 }
 

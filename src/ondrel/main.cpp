@@ -6,6 +6,7 @@
 #include "platform/lockkeys.h"
 #include "platform/processlauncher.h"
 #include "platform/systemclipboard.h"
+#include "platform/userfolders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +29,8 @@ int main(int argc, char *argv[])
     DialogPrompts prompts;
     SystemClipboard clipboard;
     const auto lockKeys = LockKeys::forDesktop();
-    EditorContext context({store, launcher, prompts, clipboard, *lockKeys, programFolder});
+    EditorContext context(
+        {store, launcher, prompts, clipboard, *lockKeys, programFolder, UserFolders::fromSystemEnvironment()});
 
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),

@@ -1,18 +1,23 @@
 #include "app/settings.h"
 #include "document/historyfile.h"
 #include "document/recentfiles.h"
+#include "asnobody.h"
+#include "platform/userfolders.h"
 #include "recordingstore.h"
 #include "scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +28,9 @@ struct Fixture {
     ScriptedPrompts prompts;
     QTemporaryDir folder;
     QString historyPath = folder.filePath(QStringLiteral("flist.dat"));
+    QTemporaryDir userDir;
+    QString userHistoryPath = userDir.filePath(QStringLiteral("data/velmora/flist.dat"));
+    UserFolders userFolders{{userDir.path(), userDir.filePath(QStringLiteral("data")), {}, {}}};
 
     void storeEntries(const QStringList &entries)
     {
@@ -115,8 +123,11 @@ private slots:
     void pushes();
     void noteOpenedOrSaved_data();
     void noteOpenedOrSaved();
-    void failedWriteKeepsOldFile_data();
-    void failedWriteKeepsOldFile();
+    void programFolderUnwritable_data();
+    void programFolderUnwritable();
+    void readOnlyProgramFolder();
+    void perUserCopyComesFirst();
+    void unwritableEverywhereIsSaidOnce();
     void history_data();
     void history();
     void historyMatchesLiteralWalk();
@@ -186,7 +197,7 @@ void TstRecentFiles::pushes()
     f.storeEntries(stored);
     if (!oldFile.isNull())
         writeFile(f.historyPath, oldFile);
-    RecentFiles recent(f.settings, f.prompts, f.historyPath);
+    RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
     recent.load();
     QSignalSpy changed(&recent, &RecentFiles::entriesChanged);
 
@@ -222,7 +233,7 @@ void TstRecentFiles::noteOpenedOrSaved()
     f.storeEntries(before);
     const QByteArray oldFile = "#\r\n/old.pl#\r\n\r\n";
     writeFile(f.historyPath, oldFile);
-    RecentFiles recent(f.settings, f.prompts, f.historyPath);
+    RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
     recent.load();
     QSignalSpy changed(&recent, &RecentFiles::entriesChanged);
 
@@ -243,56 +254,133 @@ void TstRecentFiles::noteOpenedOrSaved()
     }
 }
 
-void TstRecentFiles::failedWriteKeepsOldFile_data()
+void TstRecentFiles::programFolderUnwritable_data()
 {
-    QTest::addColumn<QString>("folderState");
-
-    QTest::newRow("missing folder") << QStringLiteral("missing");
-    QTest::newRow("read-only folder") << QStringLiteral("read-only");
-    // A name so long that the temporary file beside it cannot be created: fails even for root.
-    QTest::newRow("no temporary file possible") << QStringLiteral("long name");
+    QTest::addColumn<bool>("folderMissing"); // else a folder is named flist.dat
+    QTest::newRow("missing folder") << true;
+    QTest::newRow("a folder named flist.dat") << false;
 }
 
-void TstRecentFiles::failedWriteKeepsOldFile()
+// The history goes to the per-user data folder and reads back from there. Nothing is said.
+void TstRecentFiles::programFolderUnwritable()
 {
-    QFETCH(QString, folderState);
+    QFETCH(bool, folderMissing);
 
     Fixture f;
     f.storeEntries({"/p/1.pl", "/p/2.pl", "/p/3.pl", "/p/4.pl"});
-    const QByteArray oldFile = "#\r\n/old.pl#\r\n\r\n";
     QString path = f.folder.filePath(QStringLiteral("gone/flist.dat"));
-    if (folderState == QLatin1String("read-only")) {
+    if (!folderMissing) {
         path = f.historyPath;
-        writeFile(path, oldFile);
-        QFile::setPermissions(f.folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-        QFile probe(f.folder.filePath(QStringLiteral("probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(f.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("this user writes into read-only folders");
-        }
-    } else if (folderState == QLatin1String("long name")) {
-        path = f.folder.filePath(QString(250, QLatin1Char('f')));
-        writeFile(path, oldFile);
+        QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("flist.dat")));
     }
-    RecentFiles recent(f.settings, f.prompts, path);
+    RecentFiles recent(f.settings, f.prompts, path, f.userFolders);
     recent.load();
 
     recent.pushRecent(QStringLiteral("/p/5.pl"));
-    QFile::setPermissions(f.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    recent.pushRecent(QStringLiteral("/p/6.pl"));
 
+    QVERIFY(f.prompts.messages.isEmpty());
+    QCOMPARE(fileBytes(f.userHistoryPath).value_or("<missing>"), QByteArray("#\r\n/p/3.pl#\r\n/p/4.pl#\r\n\r\n\r\n"));
+    QCOMPARE(recent.historyFilePath(), f.userHistoryPath);
+    QCOMPARE(recent.history(0), (QStringList{"/p/3.pl", "/p/4.pl"}));
+    QCOMPARE(f.storedEntries(), (QStringList{"/p/6.pl", "/p/5.pl", "/p/1.pl", "/p/2.pl"}));
+}
+
+// A program folder this user may not write (a system-wide install): the same as above, with
+// the real permissions; as root, the case runs as the user nobody.
+void TstRecentFiles::readOnlyProgramFolder()
+{
+    QTemporaryDir own;
+    const QByteArray oldFile = "#\r\n/old.pl#\r\n\r\n";
+    const auto prepare = [&](const QString &base, bool forNobody) {
+        QVERIFY(QDir(base).mkdir(QStringLiteral("program")) && QDir(base).mkdir(QStringLiteral("data")));
+        writeFile(base + QStringLiteral("/program/flist.dat"), oldFile);
+        ::chmod(QFile::encodeName(base).constData(), 0755);
+        ::chmod(QFile::encodeName(base + QStringLiteral("/data")).constData(), forNobody ? 0777 : 0755);
+        ::chmod(QFile::encodeName(base + QStringLiteral("/program/flist.dat")).constData(), 0444);
+        ::chmod(QFile::encodeName(base + QStringLiteral("/program")).constData(), 0555);
+    };
+    if (asnobody::mustRerun()) {
+        prepare(own.path(), true);
+        QString output;
+        QVERIFY2(asnobody::rerun(QStringLiteral("readOnlyProgramFolder"), own.path(), &output) == 0, qPrintable(output));
+        QCOMPARE(fileBytes(own.filePath(QStringLiteral("program/flist.dat"))).value_or("<missing>"), oldFile);
+        return;
+    }
+    QString base = asnobody::sharedDir();
+    if (base.isEmpty()) {
+        base = own.path();
+        prepare(base, false);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (base == own.path())
+            ::chmod(QFile::encodeName(base + QStringLiteral("/program")).constData(), 0755);
+    });
+
+    RecordingStore store;
+    Settings settings{store};
+    ScriptedPrompts prompts;
+    const UserFolders folders({base, base + QStringLiteral("/data"), {}, {}});
+    RecentFiles recent(settings, prompts, base + QStringLiteral("/program/flist.dat"), folders);
+    recent.pushRecent(QStringLiteral("/p/1.pl"));
+
+    QVERIFY(prompts.messages.isEmpty());
+    const QString userCopy = base + QStringLiteral("/data/velmora/flist.dat");
+    QCOMPARE(fileBytes(userCopy).value_or("<missing>"), QByteArray("#\r\nUntitled#\r\n/old.pl#\r\n\r\n\r\n"));
+    QCOMPARE(recent.history(0), (QStringList{"Untitled", "/old.pl"}));
+}
+
+// Once there is a per-user copy it is read, and written, even where the program folder's
+// file could be written.
+void TstRecentFiles::perUserCopyComesFirst()
+{
+    Fixture f;
+    f.storeEntries({"/p/1.pl", "/p/2.pl", "/p/3.pl", "/p/4.pl"});
+    const QByteArray programFile = "#\r\n/program.pl#\r\n\r\n";
+    writeFile(f.historyPath, programFile);
+    QVERIFY(QDir().mkpath(QFileInfo(f.userHistoryPath).path()));
+    writeFile(f.userHistoryPath, "#\r\n/user.pl#\r\n\r\n");
+    RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
+    recent.load();
+    QCOMPARE(recent.history(0), QStringList{"/user.pl"});
+
+    recent.pushRecent(QStringLiteral("/p/5.pl"));
+
+    QCOMPARE(fileBytes(f.userHistoryPath).value_or("<missing>"), QByteArray("#\r\n/p/4.pl#\r\n/user.pl#\r\n\r\n\r\n"));
+    QCOMPARE(fileBytes(f.historyPath).value_or("<missing>"), programFile);
+    QVERIFY(f.prompts.messages.isEmpty());
+}
+
+// Neither folder takes the history: said once, with the reasons, never again in this run;
+// the entries move on all the same.
+void TstRecentFiles::unwritableEverywhereIsSaidOnce()
+{
+    Fixture f;
+    f.storeEntries({"/p/1.pl", "/p/2.pl", "/p/3.pl", "/p/4.pl"});
+    QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("flist.dat")));
+    writeFile(f.userDir.filePath(QStringLiteral("data")), "a file where the data folder belongs");
+    RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
+    recent.load();
+    QSignalSpy changed(&recent, &RecentFiles::entriesChanged);
+
+    recent.pushRecent(QStringLiteral("/p/5.pl"));
     QCOMPARE(f.prompts.messages.size(), 1);
     const Prompts::Message message = f.prompts.messages.first();
-    QCOMPARE(message.text, QStringLiteral("Error occurred while trying to close file, please retry."));
+    const QStringList lines = message.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("The list of recent scripts could not be saved."));
+    QVERIFY2(lines[1].startsWith(f.historyPath + QStringLiteral(": ")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains(f.userDir.filePath(QStringLiteral("data"))), qPrintable(lines[2]));
     QCOMPARE(message.title, QStringLiteral("Velmora Editor"));
     QCOMPARE(message.icon, Prompts::Icon::Warning);
     QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(fileBytes(path).value_or("<missing>"),
-             folderState == QLatin1String("missing") ? QByteArray("<missing>") : oldFile);
-    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size(),
-             folderState == QLatin1String("missing") ? 0 : 1);
-    // The entries have shifted all the same; only the history file missed the push.
-    QCOMPARE(f.storedEntries(), (QStringList{"/p/5.pl", "/p/1.pl", "/p/2.pl", "/p/3.pl"}));
+
+    recent.pushRecent(QStringLiteral("/p/6.pl"));
+    recent.noteOpenedOrSaved(QStringLiteral("/p/7.pl"));
+    QCOMPARE(f.prompts.messages.size(), 1);
+    QCOMPARE(entriesOf(recent), (QStringList{"/p/7.pl", "/p/6.pl", "/p/5.pl", "/p/1.pl"}));
+    QCOMPARE(f.storedEntries(), entriesOf(recent));
+    QCOMPARE(changed.count(), 3);
 }
 
 void TstRecentFiles::history_data()
@@ -334,7 +422,7 @@ void TstRecentFiles::history()
     Fixture f;
     if (!file.isNull())
         writeFile(f.historyPath, file);
-    RecentFiles recent(f.settings, f.prompts, f.historyPath);
+    RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
 
     QCOMPARE(recent.history(maxEntries), expected);
 }

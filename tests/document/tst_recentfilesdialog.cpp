@@ -1,6 +1,7 @@
 #include "app/settings.h"
 #include "platform/twips.h"
 #include "document/recentfiles.h"
+#include "platform/userfolders.h"
 #include "document/recentfilesdialog.h"
 #include "recordingstore.h"
 #include "scriptedprompts.h"
@@ -30,7 +31,8 @@ struct Fixture {
     Settings settings{store};
     ScriptedPrompts prompts;
     QTemporaryDir folder;
-    RecentFiles recent{settings, prompts, folder.filePath(QStringLiteral("flist.dat"))};
+    UserFolders userFolders{{folder.filePath(QStringLiteral("home")), {}, {}, {}}};
+    RecentFiles recent{settings, prompts, folder.filePath(QStringLiteral("flist.dat")), userFolders};
 
     void writeHistory()
     {

@@ -6,6 +6,7 @@
 #include "execution/runcommands.h"
 #include "execution/runswitchesdialog.h"
 #include "platform/commandline.h"
+#include "platform/userfolders.h"
 #include "recordinglauncher.h"
 #include "scriptedprompts.h"
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(WindowState)
@@ -33,6 +36,9 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     QString previousDir = QDir::currentPath();
+    // The per-user folders: no runtime folder, so VMR.TMP falls back to cache/velmora.
+    QTemporaryDir userDir;
+    UserFolders folders{{userDir.path(), {}, userDir.filePath(QStringLiteral("cache")), {}}};
     RecordingLauncher launcher;
     ScriptedPrompts prompts;
     QString currentFile;
@@ -55,7 +61,7 @@ struct Fixture {
         toolbar = std::make_unique<ToolbarStrip>(client, registry);
         text = new RichTextControl(client);
         buildPopupMenu(&window, registry);
-        commands = new RunCommands(&window, *text, launcher, prompts,
+        commands = new RunCommands(&window, *text, launcher, prompts, folders,
                                    {[this] { return currentFile; },
                                     [this](const QString &path) { events << QStringLiteral("save ") + path; },
                                     [this](const QString &hint) { hints << hint; }});
@@ -86,7 +92,18 @@ struct Fixture {
         text->setSelStart(start);
         text->setSelLength(length);
     }
+
+    QString fallbackFile() const { return userDir.filePath(QStringLiteral("cache/velmora/VMR.TMP")); }
+    // Something in the way of VMR.TMP in the current folder, and in the fallback folder too.
+    void blockCurrentFolder() const { QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("VMR.TMP"))); }
+    void blockFallbackFolder() const { QVERIFY(QDir().mkpath(fallbackFile())); }
 };
+
+// The twelve menu items: every companion with every scope.
+const char *const MenuItems[] = {"mnuRun2",     "mnuRunSelWoSw",  "mnuWOSwitch",    "RunProgram",
+                                 "mnuRSelTSw",  "mnuWithSw",      "mnuRunWhole",    "mnuRunSelected",
+                                 "mnuDebugCur", "mnuWholeScript", "mnuSelectedTxt", "mnuChkSynCur"};
+const char *const ToCursorItems[] = {"mnuWOSwitch", "mnuWithSw", "mnuDebugCur", "mnuChkSynCur"};
 
 } // namespace
 
@@ -216,30 +233,122 @@ private slots:
         QCOMPARE(f.launcher.starts.size(), 2);
     }
 
-    // The whole script reports a failed write; the other scopes stay silent. All still start.
-    void unwritableTempFile_data()
+    // The script's own encoding reaches VMR.TMP; a character it cannot hold makes it UTF-8.
+    void scriptEncoding_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("whole") << "mnuRun2" << true;
-        QTest::newRow("selected") << "mnuSelectedTxt" << false;
-        QTest::newRow("to cursor") << "mnuDebugCur" << false;
+        QTest::addColumn<bool>("singleByte");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        // "caf\u00e9" is selected; the caret stands after it.
+        const QString script = QStringLiteral("print \"caf\u00e9\";\r\n# \u00ff");
+        QTest::newRow("UTF-8 script") << "mnuRun2" << false << script << QByteArray("print \"caf\xc3\xa9\";\n# \xc3\xbf\n");
+        QTest::newRow("single-byte script") << "mnuRun2" << true << script << QByteArray("print \"caf\xe9\";\n# \xff\n");
+        QTest::newRow("single-byte, selected text") << "mnuSelectedTxt" << true << script << QByteArray("caf\xe9\n");
+        QTest::newRow("single-byte, to cursor") << "mnuDebugCur" << true << script << QByteArray("print \"caf\xe9\n");
+        QTest::newRow("single-byte with a character it cannot hold")
+            << "mnuRun2" << true << QStringLiteral("print \"caf\u00e9 \u03a9\";")
+            << QByteArray("print \"caf\xc3\xa9 \xce\xa9\";\n");
     }
-    void unwritableTempFile()
+    void scriptEncoding()
     {
         QFETCH(QString, entry);
-        QFETCH(bool, reported);
+        QFETCH(bool, singleByte);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
         Fixture f;
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("VMR.TMP")));
-        f.text->setText(QStringLiteral("1;"));
+        f.text->setText(text);
+        if (singleByte)
+            f.text->setFileFormat({TextFileFormat::Encoding::Latin1, TextFileFormat::LineEnds::CrLf});
+        f.select(entry == QLatin1String("mnuDebugCur") ? 11 : 7, 4);
         f.choose(entry);
+        QCOMPARE(f.tempFile(), bytes);
         QCOMPARE(f.launcher.starts.size(), 1);
-        QCOMPARE(f.prompts.messages.size(), reported ? 1 : 0);
-        if (reported) {
-            QCOMPARE(f.prompts.messages[0].text, QStringLiteral("Error occurred while trying to close file, please retry."));
-            QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Velmora Editor"));
-            QCOMPARE(f.prompts.messages[0].icon, Prompts::Icon::Warning);
-        }
+    }
+
+    // No folder takes VMR.TMP: the message with the reasons, and no command starts on a file
+    // it did not write. The caret is back where it was.
+    void failedWriteStartsNothing_data()
+    {
+        QTest::addColumn<QString>("entry");
+        for (const char *item : MenuItems)
+            QTest::newRow(item) << QString::fromLatin1(item);
+    }
+    void failedWriteStartsNothing()
+    {
+        QFETCH(QString, entry);
+        Fixture f;
+        f.blockCurrentFolder();
+        f.blockFallbackFolder();
+        f.text->setText(QStringLiteral("abc\r\ndef"));
+        f.select(1, 5);
+        f.choose(entry);
+        QVERIFY(f.launcher.starts.isEmpty());
+        QVERIFY(!f.commands->switchesDialog());
+        QCOMPARE(f.prompts.messages.size(), 1);
+        const QStringList lines = f.prompts.messages[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("Error occurred while trying to close file, please retry."));
+        QVERIFY2(lines[1].startsWith(f.dir.filePath(QStringLiteral("VMR.TMP: "))), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(f.fallbackFile() + QStringLiteral(": ")), qPrintable(lines[2]));
+        QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Velmora Editor"));
+        QCOMPARE(f.prompts.messages[0].icon, Prompts::Icon::Warning);
+        const bool toCursor = std::find_if(std::begin(ToCursorItems), std::end(ToCursorItems), [&](const char *item) {
+                                  return entry == QLatin1String(item);
+                              }) != std::end(ToCursorItems);
+        QCOMPARE(f.text->selStart(), 1);
+        QCOMPARE(f.text->selLength(), toCursor ? 0 : 5);
+        QCOMPARE(f.text->text(), QStringLiteral("abc\r\ndef"));
+    }
+
+    // The current folder cannot take VMR.TMP: it goes to the per-user folder, and the command
+    // names it by its absolute path.
+    void fallbackFolder_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("commandLine"); // %1 is the file; Run Script is clicked for the dialog
+        QTest::newRow("run, selected") << "mnuRunSelWoSw" << "run.bat %1";
+        QTest::newRow("debug, selected") << "mnuRunSelected" << "debug.bat %1";
+        QTest::newRow("syntax to cursor") << "mnuChkSynCur" << "syntax.bat %1";
+        QTest::newRow("switched run, selected") << "mnuRSelTSw" << "run.bat  %1";
+    }
+    void fallbackFolder()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, commandLine);
+        Fixture f;
+        f.blockCurrentFolder();
+        f.text->setText(QStringLiteral("print 1;print 2;"));
+        // "print 1;" is selected, or is the text before the caret.
+        f.select(entry == QLatin1String("mnuChkSynCur") ? 8 : 0, entry == QLatin1String("mnuChkSynCur") ? 0 : 8);
+        f.choose(entry);
+        if (RunSwitchesDialog *dialog = f.commands->switchesDialog())
+            dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QCOMPARE(f.launcher.starts[0].commandLine, commandLine.arg(f.fallbackFile()));
+        QCOMPARE(QFileInfo(f.fallbackFile()).isAbsolute(), true);
+        QCOMPARE(splitCommandLine(f.launcher.starts[0].commandLine).constLast(), f.fallbackFile());
+        QFile file(f.fallbackFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("print 1;\n"));
+    }
+
+    // A switches dialog still open from an earlier run closes when the new write fails, so it
+    // cannot run the older file.
+    void failedWriteClosesOpenSwitchesDialog()
+    {
+        Fixture f;
+        f.choose(QStringLiteral("RunProgram"));
+        QPointer<RunSwitchesDialog> dialog = f.commands->switchesDialog();
+        QVERIFY(dialog);
+        QVERIFY(QFile::remove(f.dir.filePath(QStringLiteral("VMR.TMP"))));
+        f.blockCurrentFolder();
+        f.blockFallbackFolder();
+        f.choose(QStringLiteral("mnuRSelTSw"));
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(f.launcher.starts.isEmpty());
     }
 
     void companionThatCannotStartIsReported()

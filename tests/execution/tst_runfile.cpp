@@ -1,11 +1,59 @@
 #include "execution/runfile.h"
+#include "asnobody.h"
 #include "platform/commandline.h"
 #include "platform/programmap.h"
+#include "platform/userfolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(TextFileFormat::Encoding)
+
+namespace {
+
+// The single-byte encoding of scripts that are not valid UTF-8.
+constexpr TextFileFormat::Encoding SingleByte = TextFileFormat::Encoding::Latin1;
+constexpr TextFileFormat::Encoding Utf8 = TextFileFormat::Encoding::Utf8;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(path));
+}
+
+// Works in a folder for the length of a test.
+struct CurrentFolder {
+    QString previous = QDir::currentPath();
+    explicit CurrentFolder(const QString &path) { QDir::setCurrent(path); }
+    ~CurrentFolder() { QDir::setCurrent(previous); }
+};
+
+// base/cwd holds a stale VMR.TMP and cannot be written by the user running the case;
+// base/cache can.
+void prepareReadOnlyCurrentFolder(const QString &base, bool forNobody)
+{
+    QVERIFY(QDir(base).mkdir(QStringLiteral("cwd")) && QDir(base).mkdir(QStringLiteral("cache")));
+    writeFile(base + QStringLiteral("/cwd/VMR.TMP"), "stale\n");
+    ::chmod(QFile::encodeName(base).constData(), 0755);
+    ::chmod(QFile::encodeName(base + QStringLiteral("/cache")).constData(), forNobody ? 0777 : 0755);
+    ::chmod(QFile::encodeName(base + QStringLiteral("/cwd/VMR.TMP")).constData(), 0444);
+    ::chmod(QFile::encodeName(base + QStringLiteral("/cwd")).constData(), 0555);
+}
+
+} // namespace
 
 class TestRunFile : public QObject {
     Q_OBJECT
@@ -13,44 +61,170 @@ private slots:
     void tempFileBytes_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<TextFileFormat::Encoding>("encoding");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty: just the line end") << QByteArray() << QByteArray("\n");
-        QTest::newRow("one line, line end added") << QByteArray("print 1;") << QByteArray("print 1;\n");
-        QTest::newRow("CR LF becomes LF") << QByteArray("a;\r\nb;") << QByteArray("a;\nb;\n");
-        QTest::newRow("final line end kept, not doubled") << QByteArray("a;\r\n") << QByteArray("a;\n");
-        QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("\n");
-        QTest::newRow("empty last lines kept") << QByteArray("a;\r\n\r\n\r\n") << QByteArray("a;\n\n\n");
+        QTest::newRow("empty: just the line end") << QByteArray() << Utf8 << QByteArray("\n");
+        QTest::newRow("one line, line end added") << QByteArray("print 1;") << Utf8 << QByteArray("print 1;\n");
+        QTest::newRow("CR LF becomes LF") << QByteArray("a;\r\nb;") << Utf8 << QByteArray("a;\nb;\n");
+        QTest::newRow("final line end kept, not doubled") << QByteArray("a;\r\n") << Utf8 << QByteArray("a;\n");
+        QTest::newRow("only a line end") << QByteArray("\r\n") << Utf8 << QByteArray("\n");
+        QTest::newRow("empty last lines kept") << QByteArray("a;\r\n\r\n\r\n") << Utf8 << QByteArray("a;\n\n\n");
         QTest::newRow("here-document terminator clean")
-            << QByteArray("print <<END;\r\nx\r\nEND\r\n") << QByteArray("print <<END;\nx\nEND\n");
-        QTest::newRow("UTF-8 stays UTF-8") << QByteArray("print \"\xc3\xa9\xe2\x82\xac\";")
+            << QByteArray("print <<END;\r\nx\r\nEND\r\n") << Utf8 << QByteArray("print <<END;\nx\nEND\n");
+        QTest::newRow("UTF-8 stays UTF-8") << QByteArray("print \"\xc3\xa9\xe2\x82\xac\";") << Utf8
                                            << QByteArray("print \"\xc3\xa9\xe2\x82\xac\";\n");
+        QTest::newRow("single-byte script: one byte per character")
+            << QByteArray("print \"caf\xc3\xa9 \xc3\xbf\";\r\n# \xc2\xa0") << SingleByte
+            << QByteArray("print \"caf\xe9 \xff\";\n# \xa0\n");
+        QTest::newRow("single-byte script, empty") << QByteArray() << SingleByte << QByteArray("\n");
+        // Typed and not saved yet: the whole file goes as UTF-8 rather than lose the character.
+        QTest::newRow("single-byte script with a character it cannot hold")
+            << QByteArray("print \"\xc3\xa9\xce\xa9\";") << SingleByte << QByteArray("print \"\xc3\xa9\xce\xa9\";\n");
     }
     void tempFileBytes()
     {
         QFETCH(QByteArray, text);
+        QFETCH(TextFileFormat::Encoding, encoding);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(runfile::tempFileBytes(text), bytes);
+        QCOMPARE(runfile::tempFileBytes(text, encoding), bytes);
     }
 
     void writeTempFileReplacesWholeFile()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(runfile::TempFileName);
-        QVERIFY(runfile::writeTempFile(path, "a much longer first text\n"));
-        QVERIFY(runfile::writeTempFile(path, "b\n"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("b\n"));
+        QString error;
+        QVERIFY(runfile::writeTempFile(path, "a much longer first text\n", &error));
+        QVERIFY(runfile::writeTempFile(path, "b\n", &error));
+        QCOMPARE(fileBytes(path), QByteArray("b\n"));
+        QVERIFY(error.isEmpty());
 
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocked")));
-        QVERIFY(!runfile::writeTempFile(dir.filePath(QStringLiteral("blocked")), "x\n"));
+        QVERIFY(!runfile::writeTempFile(dir.filePath(QStringLiteral("blocked")), "x\n", &error));
+        QVERIFY2(error.startsWith(dir.filePath(QStringLiteral("blocked")) + QStringLiteral(": ")), qPrintable(error));
+    }
+
+    // The current folder first; where it cannot take the file, the runtime folder, named by
+    // its absolute path; where neither can, the reasons of both.
+    void placeTempFile_data()
+    {
+        QTest::addColumn<bool>("currentBlocked");
+        QTest::addColumn<bool>("runtimeBlocked");
+        QTest::newRow("current folder") << false << false;
+        QTest::newRow("current folder blocked: runtime folder") << true << false;
+        QTest::newRow("both blocked") << true << true;
+    }
+    void placeTempFile()
+    {
+        QFETCH(bool, currentBlocked);
+        QFETCH(bool, runtimeBlocked);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("cwd"));
+        const QString runtime = dir.filePath(QStringLiteral("run time"));
+        QDir(dir.path()).mkpath(QStringLiteral("run time/velmora"));
+        if (currentBlocked)
+            QDir(dir.path()).mkpath(QStringLiteral("cwd/VMR.TMP"));
+        if (runtimeBlocked)
+            QDir(dir.path()).mkpath(QStringLiteral("run time/velmora/VMR.TMP"));
+        const CurrentFolder current(dir.filePath(QStringLiteral("cwd")));
+
+        const runfile::TempFilePlace place =
+            runfile::placeTempFile("print 1;\n", UserFolders({dir.path(), {}, {}, runtime}));
+
+        const QString runtimeFile = runtime + QStringLiteral("/velmora/VMR.TMP");
+        if (!currentBlocked) {
+            QCOMPARE(place.argument, QStringLiteral("VMR.TMP"));
+            QCOMPARE(fileBytes(QStringLiteral("VMR.TMP")), QByteArray("print 1;\n"));
+        } else if (!runtimeBlocked) {
+            QCOMPARE(place.argument, QLatin1Char('"') + runtimeFile + QLatin1Char('"'));
+            QCOMPARE(splitCommandLine(runfile::companionCommandLine(runfile::Companion::Run, place.argument)),
+                     (QStringList{"run.bat", runtimeFile}));
+            QCOMPARE(fileBytes(runtimeFile), QByteArray("print 1;\n"));
+        } else {
+            QVERIFY(!place.ok());
+            const QStringList lines = place.error.split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines[0].startsWith(dir.filePath(QStringLiteral("cwd/VMR.TMP: "))), qPrintable(lines[0]));
+            QVERIFY2(lines[1].startsWith(runtimeFile + QStringLiteral(": ")), qPrintable(lines[1]));
+        }
+        QVERIFY(place.ok() == place.error.isEmpty());
+    }
+
+    // A folder the user may not write (not just one where something is in the way): the stale
+    // file stays, the new one goes to the runtime folder.
+    void readOnlyCurrentFolder()
+    {
+        QTemporaryDir own;
+        if (asnobody::mustRerun()) {
+            prepareReadOnlyCurrentFolder(own.path(), true);
+            QString output;
+            QVERIFY2(asnobody::rerun(QStringLiteral("readOnlyCurrentFolder"), own.path(), &output) == 0,
+                     qPrintable(output));
+            return;
+        }
+        QString base = asnobody::sharedDir();
+        if (base.isEmpty()) {
+            base = own.path();
+            prepareReadOnlyCurrentFolder(base, false);
+        }
+        // Lets the temporary folder go again when this user made it read-only.
+        const auto restore = qScopeGuard([&] {
+            if (base == own.path())
+                ::chmod(QFile::encodeName(base + QStringLiteral("/cwd")).constData(), 0755);
+        });
+        const QString cache = base + QStringLiteral("/cache");
+        runfile::TempFilePlace place;
+        {
+            const CurrentFolder current(base + QStringLiteral("/cwd"));
+            place = runfile::placeTempFile("new\n", UserFolders({base, {}, cache, {}}));
+        }
+        QCOMPARE(place.argument, cache + QStringLiteral("/velmora/VMR.TMP"));
+        QCOMPARE(fileBytes(cache + QStringLiteral("/velmora/VMR.TMP")), QByteArray("new\n"));
+        QCOMPARE(fileBytes(base + QStringLiteral("/cwd/VMR.TMP")), QByteArray("stale\n"));
+    }
+
+    // The real perl checks a single-byte script with a here-document, written as VMR.TMP
+    // and named by an absolute path with a blank, through the shipped syntax.bat.
+    void perlAcceptsSingleByteHereDocument()
+    {
+        const QString perl = QStandardPaths::findExecutable(QStringLiteral("perl"));
+        if (perl.isEmpty())
+            QSKIP("perl is not installed");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("run time")));
+        const QString path = dir.filePath(QStringLiteral("run time/VMR.TMP"));
+        const QByteArray text = "my $s = <<END;\r\ncaf\xc3\xa9 \xc3\xbf\r\nEND\r\n"
+                                "die 'wrong length' unless length($s) == 7;\r\nprint $s;";
+        const QByteArray bytes = runfile::tempFileBytes(text, SingleByte);
+        QVERIFY(!bytes.contains('\r'));
+        QVERIFY(bytes.contains("caf\xe9 \xff\n"));
+        QString error;
+        QVERIFY2(runfile::writeTempFile(path, bytes, &error), qPrintable(error));
+
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.setStandardInputFile(QProcess::nullDevice());
+        const QString line = runfile::companionCommandLine(runfile::Companion::Syntax, quoteArgument(path));
+        QStringList words = splitCommandLine(line);
+        QCOMPARE(words.takeFirst(), QStringLiteral("syntax.bat"));
+        check.start(QStringLiteral("sh"), QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/dist/syntax.bat")} + words);
+        QVERIFY(check.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(check.readAll());
+        QVERIFY2(output.contains(path + QStringLiteral(" syntax OK")), qPrintable(output));
+
+        QProcess run;
+        run.start(perl, {path});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(run.readAllStandardOutput(), QByteArray("caf\xe9 \xff\n"));
     }
 
     void companionCommandLines()
     {
-        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Run), QStringLiteral("run.bat VMR.TMP"));
-        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Debug), QStringLiteral("debug.bat VMR.TMP"));
-        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Syntax), QStringLiteral("syntax.bat VMR.TMP"));
+        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Run, "VMR.TMP"), QStringLiteral("run.bat VMR.TMP"));
+        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Debug, "VMR.TMP"), QStringLiteral("debug.bat VMR.TMP"));
+        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Syntax, "\"/a b/VMR.TMP\""),
+                 QStringLiteral("syntax.bat \"/a b/VMR.TMP\""));
     }
 
     void switchedCommandLine_data()
@@ -66,6 +240,7 @@ private slots:
         QTest::newRow("typed text unchanged") << false << false << false << " -l  -x " << "run.bat  -l  -x  VMR.TMP";
         QTest::newRow("-U and -w, no -T") << true << false << true << "-c" << "run.bat -U -w -c VMR.TMP";
         QTest::newRow("-T only") << false << true << false << "" << "run.bat -T  VMR.TMP";
+        QTest::newRow("file in the runtime folder") << false << false << true << "" << "run.bat -w  /run/velmora/VMR.TMP";
     }
     void switchedCommandLine()
     {
@@ -74,7 +249,8 @@ private slots:
         QFETCH(bool, warnings);
         QFETCH(QString, other);
         QFETCH(QString, line);
-        QCOMPARE(runfile::switchedCommandLine({unsafe, taint, warnings, other}), line);
+        const QString file = line.section(QLatin1Char(' '), -1);
+        QCOMPARE(runfile::switchedCommandLine({unsafe, taint, warnings, other}, file), line);
     }
 
     void compileCommandLine_data()

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 // Every service the editor needs, as test doubles over a real settings file and an empty
-// program folder, and the editor context built on them.
+// program folder, a home folder for the per-user folders, and the editor context built on them.
 struct EditorFixture {
     RecordingStore store;
     RecordingLauncher launcher;
@@ -18,7 +18,9 @@ struct EditorFixture {
     MemoryClipboard clipboard;
     FixedLockKeys lockKeys;
     QTemporaryDir programFolder;
-    EditorContext context{Services{store, launcher, prompts, clipboard, lockKeys, programFolder.path()}};
+    QTemporaryDir userHome;
+    EditorContext context{Services{store, launcher, prompts, clipboard, lockKeys, programFolder.path(),
+                                   UserFolders({userHome.path(), {}, {}, {}})}};
 
     // Writes the keys a later start would find, so start-up shows only the main window.
     void skipFirstRunTipsAndWelcome()
