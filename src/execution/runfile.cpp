@@ -9,10 +9,9 @@ namespace runfile {
 
 QByteArray tempFileBytes(const QByteArray &utf8Text)
 {
-    const TextFileFormat lfUtf8{TextFileFormat::Encoding::Utf8, TextFileFormat::LineEnds::Lf};
     if (utf8Text.isEmpty())
         return QByteArrayLiteral("\n");
-    return TextFileCodec::encode(TextFileCodec::withFinalLineEnd(utf8Text), lfUtf8).bytes;
+    return TextFileCodec::encodeUtf8(TextFileCodec::withFinalLineEnd(utf8Text), TextFileFormat::LineEnds::Lf);
 }
 
 bool writeTempFile(const QString &path, const QByteArray &bytes)
