@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,8 +154,8 @@ void encodeScript(benchmark::State &state, const Script &script)
 {
     const TextFileCodec::Decoded decoded = TextFileCodec::decode(script.bytes);
     for (auto _ : state) {
-        TextFileCodec::Encoded encoded = TextFileCodec::encode(decoded.utf8, decoded.format);
-        benchmark::DoNotOptimize(encoded.bytes.constData());
+        std::optional<QByteArray> encoded = TextFileCodec::encode(decoded.utf8, decoded.format);
+        benchmark::DoNotOptimize(encoded->constData());
     }
     countBytes(state, script.bytes.size());
 }

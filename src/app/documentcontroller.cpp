@@ -47,7 +47,7 @@ bool DocumentController::loadEditorFile(const QString &path)
     m_state.path = path;
     m_state.format = m_text.fileFormat();
     m_state.unsavedChanges = false;
-    m_diskStamp = stampOf(path);
+    m_diskStamp = result.stamp;
     setCaption(path);
     return true;
 }
@@ -93,7 +93,7 @@ bool DocumentController::saveEditorFile(const QString &path)
     m_state.path = path;
     m_state.format = format;
     m_text.setFileFormat(format);
-    m_diskStamp = stampOf(path);
+    m_diskStamp = result.stamp;
     setCaption(path);
     return true;
 }

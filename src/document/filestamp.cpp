@@ -6,13 +6,19 @@
 
 FileStamp stampOf(const QString &path)
 {
-    struct stat info {};
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return FileStamp{};
+    return stampOf(status);
+}
+
+FileStamp stampOf(const struct stat &status)
+{
     FileStamp stamp;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return stamp;
     stamp.exists = true;
-    stamp.size = info.st_size;
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.inode = info.st_ino;
+    stamp.size = status.st_size;
+    stamp.mtimeNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
     return stamp;
 }

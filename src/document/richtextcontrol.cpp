@@ -1,9 +1,10 @@
 #include "richtextcontrol.h"
 
+#include "scriptreading.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -603,18 +604,14 @@ int RichTextControl::getLineFromChar(int position) const
 
 RichTextControl::LoadResult RichTextControl::loadFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadResult{false, file.errorString()};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return LoadResult{false, file.errorString()};
-    file.close();
-    TextFileCodec::Decoded decoded = TextFileCodec::decode(bytes);
-    bytes = QByteArray();
+    ScriptBytes file = readScriptBytes(path);
+    if (!file.ok)
+        return LoadResult{false, file.error, FileStamp{}};
+    TextFileCodec::Decoded decoded = TextFileCodec::decode(file.bytes);
+    file.bytes = QByteArray();
     replaceAll(decoded.utf8);
     m_fileFormat = decoded.format;
-    return LoadResult{true, QString()};
+    return LoadResult{true, QString(), file.stamp};
 }
 
 void RichTextControl::setMousePointer(int pointer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filestamp.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -78,10 +79,12 @@ public:
 
     struct LoadResult {
         bool ok = false;
-        QString error; // the reason when not ok
+        QString error;   // the reason when not ok, a sentence for the user
+        FileStamp stamp; // the file as it was read
     };
-    // Replaces the whole content by the file's text (UTF-8, else Latin-1; LF or CR LF), as setText
-    // does, and remembers the file's format. A file that cannot be read leaves everything as it was.
+    // Replaces the whole content by the file's text (UTF-8, else Windows-1252; LF or CR LF), as
+    // setText does, and remembers the file's format. A file that cannot be read (see
+    // readScriptBytes) leaves everything as it was.
     LoadResult loadFile(const QString &path);
     // The format of the file last loaded (UTF-8 with LF until one is).
     TextFileFormat fileFormat() const { return m_fileFormat; }

@@ -1,17 +1,19 @@
 #include "scriptfile.h"
 
-#include <QSaveFile>
+#include "durablewrite.h"
 
 ScriptWriteResult writeScriptFile(const QString &path, const QByteArray &utf8Text, TextFileFormat format)
 {
-    const TextFileCodec::Encoded encoded = TextFileCodec::encode(TextFileCodec::withFinalLineEnd(utf8Text), format);
     ScriptWriteResult result;
-    result.format = encoded.format;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() || !file.commit()) {
-        result.error = file.errorString();
+    result.format = format;
+    const std::optional<QByteArray> bytes = TextFileCodec::encode(TextFileCodec::withFinalLineEnd(utf8Text), format);
+    if (!bytes) {
+        result.error = QStringLiteral("The text has characters that its encoding (Windows-1252) cannot hold.");
         return result;
     }
-    result.ok = true;
+    const FileWriteResult written = replaceFileContents(path, *bytes);
+    result.ok = written.ok;
+    result.error = written.error;
+    result.stamp = written.stamp;
     return result;
 }

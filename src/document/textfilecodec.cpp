@@ -1,5 +1,7 @@
 #include "textfilecodec.h"
 
+#include "windows1252.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -48,7 +50,6 @@ struct Scan {
     bool utf8 = true;
     qsizetype crLf = 0;
     qsizetype loneLf = 0;
-    qsizetype highBytes = 0; // bytes >= 0x80: each becomes two when read as Latin-1
 };
 
 Scan scan(const QByteArray &bytes)
@@ -76,13 +77,11 @@ Scan scan(const QByteArray &bytes)
         if (result.utf8) {
             const int length = utf8SequenceLength(p, end);
             if (length > 0) {
-                result.highBytes += length;
                 p += length;
                 continue;
             }
             result.utf8 = false;
         }
-        ++result.highBytes;
         ++p;
     }
     return result;
@@ -113,17 +112,23 @@ QByteArray utf8WithCrLf(const QByteArray &bytes, qsizetype loneLf)
     return out;
 }
 
-QByteArray latin1WithCrLf(const QByteArray &bytes, qsizetype highBytes, qsizetype loneLf)
+QByteArray windows1252WithCrLf(const QByteArray &bytes, qsizetype loneLf)
 {
-    QByteArray out(bytes.size() + highBytes + loneLf, Qt::Uninitialized);
     const uchar *const begin = reinterpret_cast<const uchar *>(bytes.constData());
     const uchar *const end = begin + bytes.size();
+    qsizetype size = bytes.size() + loneLf;
+    for (const uchar *p = begin; p < end; ++p) {
+        if (*p >= 0x80)
+            size += Windows1252::utf8Of(*p).length - 1;
+    }
+    QByteArray out(size, Qt::Uninitialized);
     uchar *o = reinterpret_cast<uchar *>(out.data());
     for (const uchar *p = begin; p < end; ++p) {
         const uchar c = *p;
         if (c >= 0x80) {
-            *o++ = uchar(0xC0 | (c >> 6));
-            *o++ = uchar(0x80 | (c & 0x3F));
+            const Windows1252::Utf8Form &form = Windows1252::utf8Of(c);
+            for (int i = 0; i < form.length; ++i)
+                *o++ = form.bytes[i];
         } else {
             if (c == '\n' && (p == begin || p[-1] != '\r'))
                 *o++ = '\r';
@@ -158,31 +163,69 @@ QByteArray crLfToLf(const QByteArray &text)
     return out;
 }
 
-// Whether every character of the (UTF-8) text lies in Latin-1: no lead byte above 0xC3.
-bool fitsLatin1(const QByteArray &utf8Text)
+// The code point of the well-formed sequence of `length` bytes at p.
+char32_t codePointAt(const uchar *p, int length)
 {
-    for (const char ch : utf8Text) {
-        const uchar c = uchar(ch);
-        if (c >= 0xC4 && (c & 0xC0) != 0x80)
+    char32_t c = p[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        c = (c << 6) | (p[i] & 0x3F);
+    return c;
+}
+
+// The Windows-1252 byte of the non-ASCII character at p, or -1 when it has none (also for a
+// malformed sequence); `length` receives the sequence's length.
+int windows1252ByteAt(const uchar *p, const uchar *end, int &length)
+{
+    length = utf8SequenceLength(p, end);
+    return length > 0 ? Windows1252::fromUnicode(codePointAt(p, length)) : -1;
+}
+
+bool fitsWindows1252(const QByteArray &utf8Text)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(utf8Text.constData());
+    const uchar *const end = p + utf8Text.size();
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & highs) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        if (windows1252ByteAt(p, end, length) < 0)
             return false;
+        p += length;
     }
     return true;
 }
 
-QByteArray utf8ToLatin1(const QByteArray &utf8Text, bool crLfToLf)
+std::optional<QByteArray> utf8ToWindows1252(const QByteArray &utf8Text, bool crLfToLf)
 {
     QByteArray out(utf8Text.size(), Qt::Uninitialized);
     const uchar *const begin = reinterpret_cast<const uchar *>(utf8Text.constData());
     const uchar *const end = begin + utf8Text.size();
     uchar *o = reinterpret_cast<uchar *>(out.data());
-    for (const uchar *p = begin; p < end; ++p) {
+    for (const uchar *p = begin; p < end;) {
         const uchar c = *p;
-        if ((c == 0xC2 || c == 0xC3) && p + 1 < end && (p[1] & 0xC0) == 0x80) {
-            *o++ = uchar(((c & 0x03) << 6) | (p[1] & 0x3F));
+        if (c < 0x80) {
+            if (!(crLfToLf && c == '\r' && p + 1 < end && p[1] == '\n'))
+                *o++ = c;
             ++p;
-        } else if (!(crLfToLf && c == '\r' && p + 1 < end && p[1] == '\n')) {
-            *o++ = c;
+            continue;
         }
+        int length = 0;
+        const int byte = windows1252ByteAt(p, end, length);
+        if (byte < 0)
+            return std::nullopt;
+        *o++ = uchar(byte);
+        p += length;
     }
     out.truncate(reinterpret_cast<char *>(o) - out.constData());
     return out;
@@ -196,39 +239,38 @@ Decoded decode(const QByteArray &bytes)
 {
     const Scan s = scan(bytes);
     Decoded result;
-    result.format.encoding = s.utf8 ? TextFileFormat::Encoding::Utf8 : TextFileFormat::Encoding::Latin1;
+    result.format.encoding = s.utf8 ? TextFileFormat::Encoding::Utf8 : TextFileFormat::Encoding::Windows1252;
     result.format.lineEnds = s.crLf > s.loneLf ? TextFileFormat::LineEnds::CrLf : TextFileFormat::LineEnds::Lf;
-    result.utf8 = s.utf8 ? utf8WithCrLf(bytes, s.loneLf) : latin1WithCrLf(bytes, s.highBytes, s.loneLf);
+    result.utf8 = s.utf8 ? utf8WithCrLf(bytes, s.loneLf) : windows1252WithCrLf(bytes, s.loneLf);
     return result;
 }
 
 QString decodeCharacters(const QByteArray &bytes)
 {
-    return scan(bytes).utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-}
-
-Encoded encode(const QByteArray &utf8Text, TextFileFormat format)
-{
-    const bool toLf = format.lineEnds == TextFileFormat::LineEnds::Lf;
-    if (format.encoding == TextFileFormat::Encoding::Latin1 && !fitsLatin1(utf8Text))
-        format.encoding = TextFileFormat::Encoding::Utf8;
-    Encoded result;
-    result.format = format;
-    if (format.encoding == TextFileFormat::Encoding::Latin1)
-        result.bytes = utf8ToLatin1(utf8Text, toLf);
-    else
-        result.bytes = toLf ? crLfToLf(utf8Text) : utf8Text;
-    return result;
+    if (scan(bytes).utf8)
+        return QString::fromUtf8(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes)
+        *out++ = QChar(Windows1252::toUnicode(uchar(c)));
+    return text;
 }
 
 bool canEncode(const QByteArray &utf8Text, TextFileFormat::Encoding encoding)
 {
-    return encoding == TextFileFormat::Encoding::Utf8 || fitsLatin1(utf8Text);
+    return encoding == TextFileFormat::Encoding::Utf8 || fitsWindows1252(utf8Text);
 }
 
-Encoded encode(const QString &text, TextFileFormat format)
+std::optional<QByteArray> encode(const QByteArray &utf8Text, TextFileFormat format)
 {
-    return encode(text.toUtf8(), format);
+    if (format.encoding == TextFileFormat::Encoding::Utf8)
+        return encodeUtf8(utf8Text, format.lineEnds);
+    return utf8ToWindows1252(utf8Text, format.lineEnds == TextFileFormat::LineEnds::Lf);
+}
+
+QByteArray encodeUtf8(const QByteArray &utf8Text, TextFileFormat::LineEnds lineEnds)
+{
+    return lineEnds == TextFileFormat::LineEnds::Lf ? crLfToLf(utf8Text) : utf8Text;
 }
 
 QByteArray normaliseLineEnds(const QByteArray &utf8Text)

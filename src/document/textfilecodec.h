@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // How a script file is stored on disk: its encoding and its line-end style.
 struct TextFileFormat {
-    enum class Encoding { Utf8, Latin1 };
+    enum class Encoding { Utf8, Windows1252 };
     enum class LineEnds { Lf, CrLf };
     Encoding encoding = Encoding::Utf8;
     LineEnds lineEnds = LineEnds::Lf;
@@ -25,25 +27,27 @@ struct Decoded {
     QByteArray utf8;       // the text with CR LF line ends
     TextFileFormat format; // how the file was stored
 };
-// Valid UTF-8 is read as UTF-8, anything else as Latin-1 (each byte one character).
+// Valid UTF-8 is read as UTF-8, anything else as Windows-1252, where every byte is one
+// character (its five unassigned bytes become the C1 controls of the same value), so encoding
+// the text again gives back the same bytes.
 // Every lone LF becomes CR LF; lone CRs stay as they are. The line-end style is the more
-// common one of CR LF and lone LF; a tie (also a file without line ends) counts as LF.
+// common one of CR LF and lone LF; a tie (also a file without line ends) counts as LF. A file
+// with both kinds is written back in that one style.
 Decoded decode(const QByteArray &bytes);
 
-// The characters of a text file (UTF-8 when valid, else Latin-1), its line ends untouched.
+// The characters of a text file (UTF-8 when valid, else Windows-1252), its line ends untouched.
 QString decodeCharacters(const QByteArray &bytes);
 
-struct Encoded {
-    QByteArray bytes;
-    // The format actually written: a Latin-1 text with characters outside Latin-1 is written
-    // as UTF-8 rather than losing them, and says so here.
-    TextFileFormat format;
-};
+// Whether every character of the text has a byte sequence in the encoding (always for UTF-8).
+bool canEncode(const QByteArray &utf8Text, TextFileFormat::Encoding encoding);
+
 // Document text with CR LF line ends to file bytes. With LF style every CR LF becomes LF;
 // with CR LF style the line ends are written as they are.
-Encoded encode(const QByteArray &utf8Text, TextFileFormat format);
-bool canEncode(const QByteArray &utf8Text, TextFileFormat::Encoding encoding);
-Encoded encode(const QString &text, TextFileFormat format);
+// Returns nothing when the encoding cannot hold the text (see canEncode): the caller decides
+// whether to write the file as UTF-8 instead; the encoding never changes behind its back.
+[[nodiscard]] std::optional<QByteArray> encode(const QByteArray &utf8Text, TextFileFormat format);
+// The same for UTF-8, which holds every text.
+QByteArray encodeUtf8(const QByteArray &utf8Text, TextFileFormat::LineEnds lineEnds);
 
 // Every lone LF and every lone CR becomes CR LF (for text the program puts into the document).
 QByteArray normaliseLineEnds(const QByteArray &utf8Text);

@@ -12,8 +12,11 @@ QByteArray tempFileBytes(const QByteArray &utf8Text, TextFileFormat::Encoding en
 {
     if (utf8Text.isEmpty())
         return QByteArrayLiteral("\n");
-    const TextFileFormat format{encoding, TextFileFormat::LineEnds::Lf};
-    return TextFileCodec::encode(TextFileCodec::withFinalLineEnd(utf8Text), format).bytes;
+    const QByteArray text = TextFileCodec::withFinalLineEnd(utf8Text);
+    // Characters the script's encoding cannot hold are unsaved typing: they run as UTF-8.
+    if (std::optional<QByteArray> bytes = TextFileCodec::encode(text, {encoding, TextFileFormat::LineEnds::Lf}))
+        return *bytes;
+    return TextFileCodec::encodeUtf8(text, TextFileFormat::LineEnds::Lf);
 }
 
 bool writeTempFile(const QString &path, const QByteArray &bytes, QString *error)

@@ -32,8 +32,8 @@ private slots:
     void loadFailsWithoutAFile_data();
     void loadFailsWithoutAFile();
     void emptyFileIsFilledButHasNoTip();
-    void fileIsReadAsUtf8ElseLatin1_data();
-    void fileIsReadAsUtf8ElseLatin1();
+    void fileIsReadAsUtf8ElseWindows1252_data();
+    void fileIsReadAsUtf8ElseWindows1252();
     void pickCoversEveryTipUniformly_data();
     void pickCoversEveryTipUniformly();
     void missingFileMessage();
@@ -93,14 +93,14 @@ void TstTipList::emptyFileIsFilledButHasNoTip()
     QCOMPARE(tips.currentTip(), QString());
 }
 
-void TstTipList::fileIsReadAsUtf8ElseLatin1_data()
+void TstTipList::fileIsReadAsUtf8ElseWindows1252_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n");
-    QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n");
+    QTest::newRow("Windows-1252") << QByteArray("caf\xe9\r\n");
 }
 
-void TstTipList::fileIsReadAsUtf8ElseLatin1()
+void TstTipList::fileIsReadAsUtf8ElseWindows1252()
 {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(TextFileFormat)
 
 // A plain QString with the control's position rules: the oracle for the randomized comparison.
@@ -309,8 +311,8 @@ void TestRichTextControl::loadFile_data()
     using L = TextFileFormat::LineEnds;
     QTest::newRow("UTF-8 LF") << QByteArray("my $x = '\xC3\xA9';\nprint $x;\n")
                               << QStringLiteral("my $x = '\u00e9';\r\nprint $x;\r\n") << TextFileFormat{E::Utf8, L::Lf};
-    QTest::newRow("Latin-1 CR LF") << QByteArray("# caf\xE9\r\n") << QStringLiteral("# caf\u00e9\r\n")
-                                   << TextFileFormat{E::Latin1, L::CrLf};
+    QTest::newRow("Windows-1252 CR LF") << QByteArray("# caf\xE9 \x80\r\n") << QStringLiteral("# caf\u00e9 \u20ac\r\n")
+                                        << TextFileFormat{E::Windows1252, L::CrLf};
     QTest::newRow("NUL byte inside") << QByteArray("a\0b", 3) << QString::fromUtf8("a\0b", 3) << TextFileFormat{E::Utf8, L::Lf};
     QTest::newRow("RTF is plain text for now") << QByteArray("{\\rtf1 x}") << QStringLiteral("{\\rtf1 x}")
                                                << TextFileFormat{E::Utf8, L::Lf};
@@ -337,6 +339,7 @@ void TestRichTextControl::loadFile()
     QSignalSpy spy(&control, &RichTextControl::change);
     const RichTextControl::LoadResult result = control.loadFile(path);
     QVERIFY(result.ok);
+    QCOMPARE(result.stamp, stampOf(path));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(control.text(), text);
     QCOMPARE(control.fileFormat(), format);
@@ -354,6 +357,8 @@ void TestRichTextControl::loadFileFailureKeepsContent_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("missing file") << QStringLiteral("missing.pl");
     QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("pipe") << QStringLiteral("pipe");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
 }
 
 void TestRichTextControl::loadFileFailureKeepsContent()
@@ -361,6 +366,7 @@ void TestRichTextControl::loadFileFailureKeepsContent()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
     RichTextControl control;
     control.setText(QStringLiteral("keep\r\nme"));
     control.setSelStart(2);
@@ -369,7 +375,7 @@ void TestRichTextControl::loadFileFailureKeepsContent()
     const TextFileFormat before = control.fileFormat();
     QSignalSpy spy(&control, &RichTextControl::change);
 
-    const RichTextControl::LoadResult result = control.loadFile(dir.filePath(name));
+    const RichTextControl::LoadResult result = control.loadFile(QDir(dir.path()).filePath(name));
     QVERIFY(!result.ok);
     QVERIFY2(!result.error.isEmpty(), "the reason is reported");
     QCOMPARE(spy.count(), 0);

@@ -259,7 +259,7 @@ private slots:
         Fixture f;
         f.text->setText(text);
         if (singleByte)
-            f.text->setFileFormat({TextFileFormat::Encoding::Latin1, TextFileFormat::LineEnds::CrLf});
+            f.text->setFileFormat({TextFileFormat::Encoding::Windows1252, TextFileFormat::LineEnds::CrLf});
         f.select(entry == QLatin1String("mnuDebugCur") ? 11 : 7, 4);
         f.choose(entry);
         QCOMPARE(f.tempFile(), bytes);

@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(TextFileFormat::Encoding)
 namespace {
 
 // The single-byte encoding of scripts that are not valid UTF-8.
-constexpr TextFileFormat::Encoding SingleByte = TextFileFormat::Encoding::Latin1;
+constexpr TextFileFormat::Encoding SingleByte = TextFileFormat::Encoding::Windows1252;
 constexpr TextFileFormat::Encoding Utf8 = TextFileFormat::Encoding::Utf8;
 
 QByteArray fileBytes(const QString &path)

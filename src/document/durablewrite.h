@@ -1,0 +1,25 @@
+#pragma once
+
+#include "filestamp.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Gives a file new contents so that a crash or power loss leaves the old or the new contents,
+// never a mix or nothing, while the file stays the same file to its users: same permissions,
+// owner and group, the same inode for every hard link, a symbolic link still a link.
+//
+// Normally a temporary file in the same folder is written, synced and renamed over the file,
+// and the folder synced. The file is written in place instead (space claimed first, then
+// written, truncated and synced) when the folder does not let us create a file beside it, the
+// file has more than one hard link, or its owner or group cannot be given to the new file.
+// A new file is created with the usual permissions (the umask applies). A file we may not
+// write is refused, not replaced.
+struct FileWriteResult {
+    bool ok = false;
+    QString error; // when not ok: why, in a sentence the user can be shown
+    // The file as written. Set also in the rare failure after the new contents are in place
+    // (the folder could not be synced), so a later "changed by another program" check is right.
+    FileStamp stamp;
+};
+FileWriteResult replaceFileContents(const QString &path, const QByteArray &bytes);
