@@ -1,9 +1,12 @@
 #include "dialogprompts.h"
 
+#include "fitting.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 
 namespace {
@@ -17,6 +20,18 @@ QMessageBox::Icon toQt(Prompts::Icon icon)
     case Prompts::Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A message box sizes itself to its text and buttons, so a short text would leave the title
+// cut short in the title bar. A spacer across the box's grid keeps it as wide as the title
+// needs (the box ignores a minimum width of its own).
+void keepTitleVisible(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileDialog::AcceptMode mode)
@@ -51,6 +66,7 @@ std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileD
 QMessageBox::StandardButton DialogPrompts::message(const Message &message)
 {
     QMessageBox box(toQt(message.icon), message.title, message.text, message.buttons, QApplication::activeWindow());
+    keepTitleVisible(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
