@@ -13,7 +13,7 @@
 #include "editorlayout.h"
 #include "execution/runcommands.h"
 #include "mainmenu.h"
-#include "menucaption.h"
+#include "platform/menucaption.h"
 #include "palettepositions.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"

@@ -7,6 +7,7 @@
 #include "platform/commandline.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QCheckBox>
@@ -87,6 +88,7 @@ PreferencesDialog::PreferencesDialog(PreferencesState &state, const Settings &se
 
     showState();
     resize(twipsToPixels(this, WidthTwips, HeightTwips));
+    focusWhenShown(this, tabs);
 }
 
 QCheckBox *PreferencesDialog::stateBox(QWidget *parent, const char *name, const QString &caption,
@@ -314,9 +316,10 @@ void PreferencesDialog::browse(int index)
 {
     Prompts::FileRequest request;
     request.title = QStringLiteral("Open");
-    // Cancelling empties the box: the program has always done so.
+    // Cancelling empties the box: the program has always done so. The box holds a command
+    // line, so a path with blanks is quoted to stay one word.
     const std::optional<QString> chosen = m_prompts.openFile(request);
-    m_launchBoxes[index]->setText(chosen.value_or(QString()));
+    m_launchBoxes[index]->setText(chosen ? quoteArgument(*chosen) : QString());
 }
 
 void PreferencesDialog::leaving(int result)

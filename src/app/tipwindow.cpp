@@ -3,6 +3,7 @@
 #include "settings.h"
 #include "tiplist.h"
 #include "platform/twips.h"
+#include "platform/windowfocus.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -76,15 +78,21 @@ TipWindow::TipWindow(const Settings &settings, TipList &tips, const QString &tip
     m_tipText->setTextFormat(Qt::PlainText);
     m_tipText->setWordWrap(true);
     m_tipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_tipText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     makeWhite(m_tipText);
+    // A tip longer than the panel scrolls instead of being cut off.
+    auto *tipScroller = new QScrollArea(panel);
+    tipScroller->setFrameShape(QFrame::NoFrame);
+    tipScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tipScroller->setWidgetResizable(true);
+    tipScroller->setWidget(m_tipText);
+    makeWhite(tipScroller->viewport());
 
     auto *panelLayout = new QGridLayout(panel);
     panelLayout->setContentsMargins(10, 10, 10, 10);
     panelLayout->setHorizontalSpacing(10);
     panelLayout->addWidget(picture, 0, 0);
     panelLayout->addWidget(heading, 0, 1, Qt::AlignVCenter);
-    panelLayout->addWidget(m_tipText, 1, 0, 1, 2);
+    panelLayout->addWidget(tipScroller, 1, 0, 1, 2);
     panelLayout->setRowStretch(1, 1);
     panelLayout->setColumnStretch(1, 1);
 
@@ -124,6 +132,7 @@ TipWindow::TipWindow(const Settings &settings, TipList &tips, const QString &tip
         m_tipText->setText(displayText(TipList::missingFileMessage()));
 
     resize(twipsToPixels(this, WidthTwips, HeightTwips));
+    focusWhenShown(this, ok);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
 }

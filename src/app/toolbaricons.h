@@ -3,6 +3,11 @@
 #include <QIcon>
 #include <QString>
 
+// The picture of a toolbar image (Image1 ... Image28): one of our own drawings for the Perl
+// commands, so that each of them looks different; the desktop theme's icon for the common
+// file and edit commands. A null icon for a name that is no toolbar image.
+QIcon commandIcon(const QString &imageName);
+
 // The desktop theme's icon of that name; where the theme (and the fallback themes) have
 // none, a drawn badge with the short label, so a toolbar button is never empty.
 QIcon toolbarIcon(const QString &themeName, const QString &fallbackLabel);

@@ -9,33 +9,33 @@
 const QList<ToolbarStrip::Image> &ToolbarStrip::images()
 {
     static const QList<Image> table = {
-        {"Image8", Command::Open, 120, "Open File", "document-open", "Op", "    Open a File"},
-        {"Image9", Command::SaveAndConfirm, 480, "Save", "document-save", "Sv", "Save Current File"},
-        {"Image10", Command::New, 840, "New Editor", "window-new", "Nw", "Open New Editor"},
-        {"Image15", Command::Cut, 1560, "Cut", "edit-cut", "Ct", "Cut"},
-        {"Image16", Command::Copy, 1920, "Copy", "edit-copy", "Cp", "Copy"},
-        {"Image17", Command::Paste, 2280, "Paste", "edit-paste", "Ps", "Paste"},
-        {"Image13", Command::ClipboardManager, 2640, "Clipboard", "view-list-details", "Cb", "Open Clipboard Manager"},
-        {"Image14", Command::Search, 3000, "Search", "edit-find", "Fd", "Search In Script"},
-        {"Image1", Command::Scratchpad, 3720, "Scratchpad", "accessories-text-editor", "Sp", "Show Scratch Pad"},
-        {"Image19", Command::CodeWizard, 4080, "Code Wizard", "tools-wizard", "Wz", "Code Wizard"},
-        {"Image12", Command::SubLibrary, 4440, "Sub Library", "accessories-dictionary", "Lb", "Open Subroutine Library"},
-        {"Image24", Command::ImportHtml, 4800, "Import HTML", "text-html", "Ht", "Import HTML"},
-        {"Image20", Command::LibraryBuilder, 5160, "Library Builder", "package-x-generic", "Bd", "Library Builder"},
-        {"Image25", Command::HighlightSub, 5520, "Highlight Sub", "format-text-code", "{}", "Highlight sub"},
-        {"Image26", Command::GotoLine, 5880, "Goto Line", "go-jump", "Gt", "Goto line"},
-        {"Image4", Command::SyntaxSelected, 6600, "Check Syntax: Selected Text", "tools-check-spelling", "cs", "Check Syntax of Selected Text"},
-        {"Image3", Command::SyntaxWhole, 6960, "Check Syntax", "tools-check-spelling", "CS", "Check Syntax of Entire Script"},
-        {"Image7", Command::DebugWhole, 7320, "Debug", "debug-run", "Db", "Debug Current Script"},
-        {"Image27", Command::DebugSelected, 7680, "", "debug-step-into", "db", ""},
-        {"Image2", Command::RunWhole, 8040, "Run", "media-playback-start", "Rn", "Run Current Script"},
-        {"Image6", Command::RunWholeWithSwitches, 8400, "Run w/switches", "media-seek-forward", "Rw", "Run Current Script With Switches"},
-        {"Image22", Command::RunSelected, 8760, "", "media-playback-start", "rn", "Run selected text"},
-        {"Image23", Command::RunSelectedWithSwitches, 9120, "", "media-seek-forward", "rw", "Run selected text w/switches"},
-        {"Image21", Command::RunToCursor, 9480, "Run to cursor", "media-skip-forward", "Rc", "Run To Cursor"},
-        {"Image28", Command::RunToCursorWithSwitches, 9840, "Run to cursor w/switches", "go-last", "Rs", "Run to cursor with switches"},
-        {"Image5", Command::CloseToolbar, 10680, "Close Toolbar", "window-close", "X", "Hide ToolBar"},
-        {"Image11", Command::Help, 11040, "Help", "help-contents", "?", "Help"},
+        {"Image8", Command::Open, 120, "Open File", "    Open a File"},
+        {"Image9", Command::SaveAndConfirm, 480, "Save", "Save Current File"},
+        {"Image10", Command::New, 840, "New Editor", "Open New Editor"},
+        {"Image15", Command::Cut, 1560, "Cut", "Cut"},
+        {"Image16", Command::Copy, 1920, "Copy", "Copy"},
+        {"Image17", Command::Paste, 2280, "Paste", "Paste"},
+        {"Image13", Command::ClipboardManager, 2640, "Clipboard", "Open Clipboard Manager"},
+        {"Image14", Command::Search, 3000, "Search", "Search In Script"},
+        {"Image1", Command::Scratchpad, 3720, "Scratchpad", "Show Scratch Pad"},
+        {"Image19", Command::CodeWizard, 4080, "Code Wizard", "Code Wizard"},
+        {"Image12", Command::SubLibrary, 4440, "Sub Library", "Open Subroutine Library"},
+        {"Image24", Command::ImportHtml, 4800, "Import HTML", "Import HTML"},
+        {"Image20", Command::LibraryBuilder, 5160, "Library Builder", "Library Builder"},
+        {"Image25", Command::HighlightSub, 5520, "Highlight Sub", "Highlight sub"},
+        {"Image26", Command::GotoLine, 5880, "Goto Line", "Goto line"},
+        {"Image4", Command::SyntaxSelected, 6600, "Check Syntax: Selected Text", "Check Syntax of Selected Text"},
+        {"Image3", Command::SyntaxWhole, 6960, "Check Syntax", "Check Syntax of Entire Script"},
+        {"Image7", Command::DebugWhole, 7320, "Debug", "Debug Current Script"},
+        {"Image27", Command::DebugSelected, 7680, "", ""},
+        {"Image2", Command::RunWhole, 8040, "Run", "Run Current Script"},
+        {"Image6", Command::RunWholeWithSwitches, 8400, "Run w/switches", "Run Current Script With Switches"},
+        {"Image22", Command::RunSelected, 8760, "", "Run selected text"},
+        {"Image23", Command::RunSelectedWithSwitches, 9120, "", "Run selected text w/switches"},
+        {"Image21", Command::RunToCursor, 9480, "Run to cursor", "Run To Cursor"},
+        {"Image28", Command::RunToCursorWithSwitches, 9840, "Run to cursor w/switches", "Run to cursor with switches"},
+        {"Image5", Command::CloseToolbar, 10680, "Close Toolbar", "Hide ToolBar"},
+        {"Image11", Command::Help, 11040, "Help", "Help"},
     };
     return table;
 }
@@ -47,7 +47,7 @@ ToolbarStrip::ToolbarStrip(QWidget *clientArea, CommandRegistry &commands) : m_c
         const QString name = QString::fromLatin1(image.name);
         button->setObjectName(name);
         button->setAutoRaise(true);
-        button->setIcon(toolbarIcon(QString::fromLatin1(image.iconName), QString::fromUtf8(image.fallbackLabel)));
+        button->setIcon(commandIcon(name));
         if (*image.tooltip)
             button->setToolTip(QString::fromLatin1(image.tooltip));
         button->setFocusPolicy(Qt::NoFocus);

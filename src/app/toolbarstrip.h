@@ -18,8 +18,6 @@ public:
         Command command;
         int leftTwips;
         const char *tooltip; // "" for none
-        const char *iconName; // freedesktop icon name
-        const char *fallbackLabel; // drawn when the icon theme has no such icon
         const char *hint;          // shown on the hint line while the mouse moves over it
     };
 

@@ -1,13 +1,14 @@
 #include "recentfilesdialog.h"
 
 #include "app/settings.h"
+#include "platform/fitting.h"
 #include "platform/twips.h"
+#include "platform/windowfocus.h"
 #include "recentfiles.h"
 
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-
 
 namespace {
 constexpr double WidthTwips = 3480;
@@ -29,14 +30,20 @@ RecentFilesDialog::RecentFilesDialog(const RecentFiles &recentFiles, const Setti
 
     auto x = [this](double twips) { return twipsToPixelsX(this, twips); };
     auto y = [this](double twips) { return twipsToPixelsY(this, twips); };
-    setFixedSize(x(WidthTwips), y(HeightTwips));
+    const QSize size = twipsToPixels(this, WidthTwips, HeightTwips);
 
     m_list->setObjectName(QStringLiteral("RecList"));
-    m_list->setGeometry(0, 0, width(), y(ListHeightTwips));
-    m_list->addItems(recentFiles.history(settings.historyLength()));
+    m_list->setGeometry(0, 0, size.width(), y(ListHeightTwips));
+    // Long paths lose their middle, so the file name stays in sight; the tool tip has them whole.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const QString &path : recentFiles.history(settings.historyLength())) {
+        auto *item = new QListWidgetItem(path, m_list);
+        item->setToolTip(path);
+    }
 
     const int buttonHeight = y(ButtonHeightTwips);
-    const int buttonTop = m_list->height() + (height() - m_list->height() - buttonHeight) / 2;
+    const int buttonTop = m_list->height() + (size.height() - m_list->height() - buttonHeight) / 2;
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
@@ -44,12 +51,17 @@ RecentFilesDialog::RecentFilesDialog(const RecentFiles &recentFiles, const Setti
 
     auto *open = new QPushButton(QStringLiteral("Open"), this);
     open->setObjectName(QStringLiteral("Command1"));
-    open->setGeometry(width() - x(MarginTwips) - x(OpenWidthTwips), buttonTop, x(OpenWidthTwips), buttonHeight);
+    open->setGeometry(size.width() - x(MarginTwips) - x(OpenWidthTwips), buttonTop, x(OpenWidthTwips), buttonHeight);
+    // Enter opens the selected entry, Esc leaves.
+    open->setDefault(true);
 
     // Esc reaches QDialog::reject, which closes the window like Cancel.
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(open, &QPushButton::clicked, this, &RecentFilesDialog::openSelected);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &RecentFilesDialog::openSelected);
+
+    setFixedSize(fitChildrenToContents(this, size));
+    focusWhenShown(this, m_list);
 }
 
 void RecentFilesDialog::openSelected()

@@ -1,6 +1,8 @@
 #include "findwindow.h"
 
+#include "platform/fitting.h"
 #include "platform/twips.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QCheckBox>
@@ -37,14 +39,10 @@ Placement placementOf(FindWindow::Layout layout)
     return {true, 360, 1080, 360, 1440, 2025};
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, double top)
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    // Enter in a text box must not press a button.
-    b->setAutoDefault(false);
-    b->setGeometry(twipsToPixelsX(parent, ButtonLeftTwips), twipsToPixelsY(parent, top),
-                   twipsToPixelsX(parent, ButtonWidthTwips), twipsToPixelsY(parent, ButtonHeightTwips));
     return b;
 }
 } // namespace
@@ -57,21 +55,14 @@ FindWindow::FindWindow(QWidget *parent)
     setModal(false);
     centreWhenFirstShown(this);
 
-    auto x = [this](double twips) { return twipsToPixelsX(this, twips); };
-    auto y = [this](double twips) { return twipsToPixelsY(this, twips); };
-
-    auto *findLabel = new QLabel(QStringLiteral("Find What:"), this);
-    findLabel->setGeometry(x(120), y(150), x(FieldLeftTwips - 180), y(FieldHeightTwips));
+    m_findLabel = new QLabel(QStringLiteral("Find What:"), this);
     m_findText = new QLineEdit(this);
     m_findText->setObjectName(QStringLiteral("FindText"));
-    m_findText->setGeometry(x(FieldLeftTwips), y(120), x(FieldWidthTwips), y(FieldHeightTwips));
-    findLabel->setBuddy(m_findText);
+    m_findLabel->setBuddy(m_findText);
 
     m_rewithLabel = new QLabel(QStringLiteral("Replace with:"), this);
-    m_rewithLabel->setGeometry(x(120), y(630), x(FieldLeftTwips - 180), y(FieldHeightTwips));
     m_rewith = new QLineEdit(this);
     m_rewith->setObjectName(QStringLiteral("Rewith"));
-    m_rewith->setGeometry(x(FieldLeftTwips), y(600), x(FieldWidthTwips), y(FieldHeightTwips));
     m_rewithLabel->setBuddy(m_rewith);
 
     m_case = new QCheckBox(QStringLiteral("Match Case"), this);
@@ -79,20 +70,23 @@ FindWindow::FindWindow(QWidget *parent)
     m_entireFile = new QCheckBox(QStringLiteral("Search Entire File"), this);
     m_entireFile->setObjectName(QStringLiteral("EntFile"));
 
-    QPushButton *findNext = button(this, "Command1", QStringLiteral("Find Next"), 120);
-    QPushButton *cancelUnderFind = button(this, "Command2", QStringLiteral("Cancel"), 600);
-    m_replaceNext = button(this, "Replace", QStringLiteral("Replace Next"), 600);
-    m_replaceAll = button(this, "Command4", QStringLiteral("Replace All"), 1080);
-    QPushButton *cancel = button(this, "Command3", QStringLiteral("Cancel"), 1560);
+    m_findNext = button(this, "Command1", QStringLiteral("Find Next"));
+    // Enter presses "Find Next" unless the focus is on another button.
+    m_findNext->setDefault(true);
+    m_cancelUnderFind = button(this, "Command2", QStringLiteral("Cancel"));
+    m_replaceNext = button(this, "Replace", QStringLiteral("Replace Next"));
+    m_replaceAll = button(this, "Command4", QStringLiteral("Replace All"));
+    m_cancel = button(this, "Command3", QStringLiteral("Cancel"));
     // In the replace layout "Replace Next" covers the first Cancel.
     m_replaceNext->raise();
 
     // Escape reaches QDialog::reject, which hides the window like Command3.
-    connect(cancelUnderFind, &QPushButton::clicked, this, &QWidget::hide);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-    connect(findNext, &QPushButton::clicked, this, &FindWindow::findNextClicked);
+    connect(m_cancelUnderFind, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_findNext, &QPushButton::clicked, this, &FindWindow::findNextClicked);
     connect(m_replaceNext, &QPushButton::clicked, this, &FindWindow::replaceNextClicked);
     connect(m_replaceAll, &QPushButton::clicked, this, &FindWindow::replaceAllClicked);
+    focusWhenShown(this, m_findText);
 
     applyLayout(Layout::Initial);
 }
@@ -121,13 +115,23 @@ void FindWindow::applyLayout(Layout layout)
 {
     m_layout = layout;
     const Placement place = placementOf(layout);
-    auto x = [this](double twips) { return twipsToPixelsX(this, twips); };
-    auto y = [this](double twips) { return twipsToPixelsY(this, twips); };
     for (QWidget *control : {static_cast<QWidget *>(m_replaceNext), static_cast<QWidget *>(m_replaceAll),
                              static_cast<QWidget *>(m_rewith), static_cast<QWidget *>(m_rewithLabel)})
         control->setVisible(place.replaceShown);
-    m_case->setGeometry(x(place.caseLeft), y(place.caseTop), x(CheckWidthTwips), y(CheckHeightTwips));
-    m_entireFile->setGeometry(x(place.entireLeft), y(place.entireTop), x(CheckWidthTwips), y(CheckHeightTwips));
-    setFixedSize(x(WidthTwips), y(place.height));
-}
 
+    auto setTwips = [this](QWidget *control, double left, double top, double width, double height) {
+        control->setGeometry(QRect(twipsToPixelPoint(this, left, top), twipsToPixels(this, width, height)));
+    };
+    setTwips(m_findLabel, 120, 150, FieldLeftTwips - 180, FieldHeightTwips);
+    setTwips(m_findText, FieldLeftTwips, 120, FieldWidthTwips, FieldHeightTwips);
+    setTwips(m_rewithLabel, 120, 630, FieldLeftTwips - 180, FieldHeightTwips);
+    setTwips(m_rewith, FieldLeftTwips, 600, FieldWidthTwips, FieldHeightTwips);
+    setTwips(m_case, place.caseLeft, place.caseTop, CheckWidthTwips, CheckHeightTwips);
+    setTwips(m_entireFile, place.entireLeft, place.entireTop, CheckWidthTwips, CheckHeightTwips);
+    const std::pair<QPushButton *, double> buttons[] = {
+        {m_findNext, 120}, {m_cancelUnderFind, 600}, {m_replaceNext, 600}, {m_replaceAll, 1080}, {m_cancel, 1560}};
+    for (const auto &[control, top] : buttons)
+        setTwips(control, ButtonLeftTwips, top, ButtonWidthTwips, ButtonHeightTwips);
+
+    setFixedSize(fitChildrenToContents(this, twipsToPixels(this, WidthTwips, place.height)));
+}

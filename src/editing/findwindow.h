@@ -32,12 +32,16 @@ signals:
     void replaceAllClicked();
 
 private:
+    QLabel *m_findLabel;
     QLineEdit *m_findText;
     QLineEdit *m_rewith;
     QLabel *m_rewithLabel;
     QCheckBox *m_case;
     QCheckBox *m_entireFile;
+    QPushButton *m_findNext;
+    QPushButton *m_cancelUnderFind;
     QPushButton *m_replaceNext;
     QPushButton *m_replaceAll;
+    QPushButton *m_cancel;
     Layout m_layout = Layout::Initial;
 };

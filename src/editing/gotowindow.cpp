@@ -1,6 +1,8 @@
 #include "gotowindow.h"
 
+#include "platform/fitting.h"
 #include "platform/twips.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QLabel>
@@ -25,7 +27,6 @@ GotoWindow::GotoWindow(QWidget *parent)
 
     auto x = [this](double twips) { return twipsToPixelsX(this, twips); };
     auto y = [this](double twips) { return twipsToPixelsY(this, twips); };
-    setFixedSize(x(WidthTwips), y(HeightTwips));
 
     auto *label = new QLabel(QStringLiteral("Goto Line #?"), this);
     label->setGeometry(x(MarginTwips), y(90), x(WidthTwips - 2 * MarginTwips), y(255));
@@ -41,13 +42,15 @@ GotoWindow::GotoWindow(QWidget *parent)
     goTo->setObjectName(QStringLiteral("Command2"));
     goTo->setGeometry(x(WidthTwips - MarginTwips - ButtonWidthTwips), y(795), x(ButtonWidthTwips),
                       y(ButtonHeightTwips));
-    // Enter in the box must not press Cancel.
-    cancel->setAutoDefault(false);
-    goTo->setAutoDefault(false);
+    // Enter presses "Goto Line" unless the focus is on Cancel.
+    goTo->setDefault(true);
 
     // Escape reaches QDialog::reject, which hides the window like Cancel.
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     connect(goTo, &QPushButton::clicked, this, &GotoWindow::goToClicked);
+
+    setFixedSize(fitChildrenToContents(this, twipsToPixels(this, WidthTwips, HeightTwips)));
+    focusWhenShown(this, m_lineToGo);
 }
 
 QString GotoWindow::typedNumber() const

@@ -1,12 +1,36 @@
 #include "dialogprompts.h"
 
+#include "fitting.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QPointer>
 
 namespace {
+// The window a prompt is shown over. Once the prompt has closed, that window is made active
+// again: left alone, the window manager may hand the keys to another window (the main window
+// instead of the Find window under "Phrase Not Found"), and Enter and Esc miss their window.
+class PromptOwner {
+public:
+    PromptOwner() : m_window(QApplication::activeWindow()) {}
+    ~PromptOwner()
+    {
+        if (m_window && m_window->isVisible())
+            m_window->activateWindow();
+    }
+    PromptOwner(const PromptOwner &) = delete;
+    PromptOwner &operator=(const PromptOwner &) = delete;
+
+    QWidget *window() const { return m_window; }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 QMessageBox::Icon toQt(Prompts::Icon icon)
 {
     switch (icon) {
@@ -19,9 +43,22 @@ QMessageBox::Icon toQt(Prompts::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box sizes itself to its text and buttons, so a short text would leave the title
+// cut short in the title bar. A spacer across the box's grid keeps it as wide as the title
+// needs (the box ignores a minimum width of its own).
+void keepTitleVisible(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    const PromptOwner owner;
+    QFileDialog dialog(owner.window(), request.title, request.initialDir);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filters.isEmpty()) {
@@ -50,7 +87,9 @@ std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileD
 
 QMessageBox::StandardButton DialogPrompts::message(const Message &message)
 {
-    QMessageBox box(toQt(message.icon), message.title, message.text, message.buttons, QApplication::activeWindow());
+    const PromptOwner owner;
+    QMessageBox box(toQt(message.icon), message.title, message.text, message.buttons, owner.window());
+    keepTitleVisible(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -68,7 +107,8 @@ std::optional<QColor> DialogPrompts::colour(const QColor &initial)
 {
     if (m_customColour.isValid())
         QColorDialog::setCustomColor(0, m_customColour);
-    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    const PromptOwner owner;
+    const QColor chosen = QColorDialog::getColor(initial, owner.window());
     if (!chosen.isValid())
         return std::nullopt;
     m_customColour = chosen;
@@ -78,7 +118,8 @@ std::optional<QColor> DialogPrompts::colour(const QColor &initial)
 std::optional<QString> DialogPrompts::text(const QString &prompt, const QString &title, const QString &initial)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, initial, &ok);
+    const PromptOwner owner;
+    const QString answer = QInputDialog::getText(owner.window(), title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return answer;

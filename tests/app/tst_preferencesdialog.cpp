@@ -1,6 +1,7 @@
 #include "app/preferencesdialog.h"
 #include "app/preferencesstate.h"
 #include "app/settings.h"
+#include "platform/commandline.h"
 #include "recordinglauncher.h"
 #include "recordingstore.h"
 #include "scriptedprompts.h"
@@ -334,11 +335,14 @@ void TstPreferencesDialog::browse_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("chosen"); // null: cancelled
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("first, chosen") << "Command4" << "lch1" << 0 << true;
-    QTest::newRow("last, chosen") << "Command8" << "lch5" << 4 << true;
-    QTest::newRow("third, cancelled") << "Command6" << "lch3" << 2 << false;
+    // The box holds a command line: a path with blanks must stay one word to start.
+    QTest::newRow("first, path with blanks") << "Command4" << "lch1" << 0 << "/opt/my tools/editor"
+                                             << "\"/opt/my tools/editor\"";
+    QTest::newRow("last, plain path") << "Command8" << "lch5" << 4 << "/usr/bin/gitk" << "/usr/bin/gitk";
+    QTest::newRow("third, cancelled") << "Command6" << "lch3" << 2 << QString() << "";
 }
 
 void TstPreferencesDialog::browse()
@@ -346,17 +350,18 @@ void TstPreferencesDialog::browse()
     QFETCH(QString, button);
     QFETCH(QString, box);
     QFETCH(int, index);
-    QFETCH(bool, choose);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
     Fixture f({{QStringLiteral("Launch Key%1").arg(index + 1), "/usr/bin/old"}});
     QCOMPARE(f.line(qPrintable(box))->text(), QStringLiteral("/usr/bin/old"));
 
-    const QString chosen = QStringLiteral("/opt/my tools/editor");
-    f.prompts.queueFile(choose ? std::optional<QString>(chosen) : std::nullopt);
+    f.prompts.queueFile(chosen.isNull() ? std::nullopt : std::optional<QString>(chosen));
     f.click(qPrintable(button));
     // Cancelling empties the box.
-    const QString expected = choose ? chosen : QString();
     QCOMPARE(f.line(qPrintable(box))->text(), expected);
     QCOMPARE(f.state.launches[index], expected);
+    if (!chosen.isNull())
+        QCOMPARE(splitCommandLine(expected), QStringList{chosen});
 
     // Every dialog starts without a file name, also after a choice, and offers no filter.
     f.prompts.queueFile(std::nullopt);

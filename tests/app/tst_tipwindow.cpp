@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,8 @@ private slots:
     void missingFileShowsMessageAndNextTipChangesNothing();
     void tipFiles_data();
     void tipFiles();
+    void longTipScrollsInsteadOfBeingCut_data();
+    void longTipScrollsInsteadOfBeingCut();
     void nextTipShowsThePickedTip();
     void showTipsBoxIsStoredAtOnce();
     void untickingThenOkStoresZero();
@@ -119,6 +123,38 @@ void TstTipWindow::tipFiles()
         f.nextTip();
         QCOMPARE(f.tipText(), tip);
     }
+}
+
+void TstTipWindow::longTipScrollsInsteadOfBeingCut_data()
+{
+    QTest::addColumn<int>("sentences");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("short") << 1 << false;
+    QTest::newRow("long") << 40 << true;
+}
+
+void TstTipWindow::longTipScrollsInsteadOfBeingCut()
+{
+    QFETCH(int, sentences);
+    QFETCH(bool, scrolls);
+    QStringList words;
+    for (int i = 1; i <= sentences; ++i)
+        words << QStringLiteral("Sentence %1 of a tip that goes on and on.").arg(i);
+    const QString tip = words.join(QLatin1Char(' '));
+    Fixture f;
+    f.open(f.tipFile(tip.toUtf8() + "\r\n"));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+
+    auto *label = f.window->findChild<QLabel *>(QStringLiteral("lblTipText"));
+    QCOMPARE(label->text(), tip);
+    QScrollArea *scroller = nullptr;
+    for (QWidget *up = label->parentWidget(); up && !scroller; up = up->parentWidget())
+        scroller = qobject_cast<QScrollArea *>(up);
+    QVERIFY(scroller);
+    // The label is as tall as its wrapped text; what the panel cannot show is reached by scrolling.
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QCOMPARE(scroller->verticalScrollBar()->maximum(), qMax(0, label->height() - scroller->viewport()->height()));
+    QCOMPARE(scroller->verticalScrollBar()->maximum() > 0, scrolls);
 }
 
 void TstTipWindow::nextTipShowsThePickedTip()

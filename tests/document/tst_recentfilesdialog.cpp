@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "captioncheck.h"
 #include "platform/twips.h"
 #include "document/recentfiles.h"
 #include "platform/userfolders.h"
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,7 @@ private slots:
     void window();
     void listLength_data();
     void listLength();
+    void longPathsKeepTheirFileNameInSight();
     void leaving_data();
     void leaving();
 };
@@ -99,6 +102,7 @@ void TstRecentFilesDialog::window()
     QVERIFY(cancel->geometry().right() < open->geometry().left());
     QVERIFY(open->width() > cancel->width());
     QVERIFY(dialog->rect().contains(open->geometry()));
+    QCOMPARE(cutCaptions(dialog), QStringList());
     delete dialog;
 }
 
@@ -134,6 +138,29 @@ void TstRecentFilesDialog::listLength()
     QCOMPARE(listed(dialog), historyEntries().mid(0, expectedCount));
 }
 
+void TstRecentFilesDialog::longPathsKeepTheirFileNameInSight()
+{
+    Fixture f;
+    const QString longPath = QStringLiteral("/home/someone/projects/a rather long folder name/another folder/"
+                                            "cgi-bin/guestbook.cgi");
+    QFile file(f.recent.historyFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#\r\n" + longPath.toUtf8() + "#\r\n/s/short.pl#\r\n");
+    file.close();
+    RecentFilesDialog dialog(f.recent, f.settings);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("RecList"));
+    QCOMPARE(listed(dialog), (QStringList{longPath, "/s/short.pl"}));
+    QCOMPARE(list->item(0)->toolTip(), longPath);
+    QVERIFY(list->fontMetrics().horizontalAdvance(longPath) > list->viewport()->width());
+    // The entry is drawn in the list's width with its middle left out, not cut at the right
+    // or pushed out of sight behind a scroll bar.
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+}
+
 void TstRecentFilesDialog::leaving_data()
 {
     QTest::addColumn<QString>("action");
@@ -145,6 +172,7 @@ void TstRecentFilesDialog::leaving_data()
     QTest::newRow("double click") << QStringLiteral("double click") << 1 << QStringList{"/s/34.pl"};
     QTest::newRow("Cancel") << QStringLiteral("Cancel") << 1 << QStringList();
     QTest::newRow("Esc") << QStringLiteral("Esc") << 1 << QStringList();
+    QTest::newRow("Enter") << QStringLiteral("Enter") << 2 << QStringList{"Untitled"};
 }
 
 void TstRecentFilesDialog::leaving()
@@ -169,6 +197,8 @@ void TstRecentFilesDialog::leaving()
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     } else if (action == QLatin1String("Esc")) {
         QTest::keyClick(list, Qt::Key_Escape);
+    } else if (action == QLatin1String("Enter")) {
+        QTest::keyClick(list, Qt::Key_Return);
     } else {
         const QPoint at = list->visualItemRect(list->item(row)).center();
         // A double click is a press, a release and then the double-click event.

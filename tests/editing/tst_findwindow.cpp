@@ -1,5 +1,6 @@
 #include "app/documentcontroller.h"
 #include "app/editorwindow.h"
+#include "captioncheck.h"
 #include "document/richtextcontrol.h"
 #include "editing/findwindow.h"
 #include "editing/searchcommands.h"
@@ -7,6 +8,7 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,9 +87,64 @@ private slots:
         for (const char *name : {"Replace", "Command4", "Rewith"})
             QCOMPARE(f.control<QWidget>(name)->isVisible(), replaceShown);
         QCOMPARE(f.control<QWidget>("Command1")->isVisible(), true);
-        QCOMPARE(f.control<QWidget>("case")->pos(), twipsToPixelPoint(find, caseAt.x(), caseAt.y()));
-        QCOMPARE(f.control<QWidget>("EntFile")->pos(), twipsToPixelPoint(find, entireAt.x(), entireAt.y()));
+        // A caption that needs more room than its twips may push the controls right of it.
+        for (const auto &[name, at] : {std::pair{"case", caseAt}, std::pair{"EntFile", entireAt}}) {
+            const QPoint pos = f.control<QWidget>(name)->pos();
+            QCOMPARE(pos.y(), twipsToPixelsY(find, at.y()));
+            QVERIFY(pos.x() >= twipsToPixelsX(find, at.x()));
+        }
         QCOMPARE(find->height(), twipsToPixelsY(find, height));
+        QVERIFY(find->width() >= twipsToPixelsX(find, 5760));
+        QCOMPARE(cutCaptions(find), QStringList());
+    }
+
+    // Whichever control has the focus, Enter runs Find Next and Esc hides the window.
+    void enterFindsNextAndEscHides_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter in the phrase") << "FindText" << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter in the replacement") << "Rewith" << int(Qt::Key_Enter);
+        QTest::newRow("Enter on a check box") << "EntFile" << int(Qt::Key_Return);
+        QTest::newRow("Esc in the phrase") << "FindText" << int(Qt::Key_Escape);
+        QTest::newRow("Esc on a check box") << "case" << int(Qt::Key_Escape);
+    }
+    void enterFindsNextAndEscHides()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        SearchFixture f;
+        f.text.setText(QStringLiteral("Print print"));
+        f.window.show();
+        f.window.action(QStringLiteral("mnuRplc"))->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(f.find()));
+        QTest::keyClicks(f.control<QWidget>("FindText"), QStringLiteral("print"));
+        QWidget *focused = f.control<QWidget>(qPrintable(focus));
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key(key));
+        if (key == Qt::Key_Escape) {
+            QVERIFY(!f.find()->isVisible());
+            QCOMPARE(f.selection(), QStringLiteral("0+0"));
+        } else {
+            QVERIFY(f.find()->isVisible());
+            QCOMPARE(f.selection(), QStringLiteral("0+5"));
+        }
+        QCOMPARE(f.text.text(), QStringLiteral("Print print"));
+        QCOMPARE(f.messages(), QStringList());
+    }
+
+    void everyShowingPutsTheFocusOnThePhrase()
+    {
+        SearchFixture f;
+        f.window.show();
+        for (const char *command : {"mnuFnd", "mnuRplc"}) {
+            f.window.action(QLatin1String(command))->trigger();
+            QVERIFY(QTest::qWaitForWindowActive(f.find()));
+            QCOMPARE(QApplication::focusWidget(), f.control<QWidget>("FindText"));
+            f.control<QWidget>("case")->setFocus();
+            QTest::keyClick(f.control<QWidget>("case"), Qt::Key_Escape);
+            QVERIFY(!f.find()->isVisible());
+        }
     }
 
     void cancelHidesAndTheFieldsStay()

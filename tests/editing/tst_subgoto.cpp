@@ -1,10 +1,12 @@
 #include "app/editorwindow.h"
+#include "captioncheck.h"
 #include "document/richtextcontrol.h"
 #include "editing/gotowindow.h"
 #include "editing/searchcommands.h"
 #include "editorfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +147,26 @@ private slots:
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("Linetogo"))->text(), QStringLiteral("12"));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!dialog->isVisible());
+    }
+
+    // The window opens with the focus in the box: typing a number and Enter goes there.
+    void typedNumberAndEnterGo()
+    {
+        NavigationFixture f;
+        f.text.setText(QStringLiteral("one\r\ntwo\r\nthree\r\n"));
+        f.window.show();
+        f.window.action(QStringLiteral("mnuGotoL"))->trigger();
+        GotoWindow *dialog = f.gotoWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(cutCaptions(dialog), QStringList());
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("Linetogo"));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("3"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.selection(), QStringLiteral("10+0"));
+        QCOMPARE(f.messages(), QStringList());
+        QVERIFY(!f.gotoWindow());
     }
 
     void wrappedLinesCountWhileWrapping()
