@@ -4,9 +4,9 @@
 // The scripts are generated in memory from typical Perl lines with the factory colour table.
 //
 //   bench_colouring [benchmark options...]
-#include "app/editorstate.h"
-#include "app/inisettingsstore.h"
-#include "app/settings.h"
+#include "editing/editorstate.h"
+#include "settings/inisettingsstore.h"
+#include "settings/settings.h"
 #include "document/richtextcontrol.h"
 #include "editing/colourcoding.h"
 #include "editing/colourmatcher.h"

@@ -4,7 +4,7 @@
 // text, to show what the string search saves.
 //
 //   bench_search [benchmark options...]
-#include "app/editorstate.h"
+#include "editing/editorstate.h"
 #include "document/richtextcontrol.h"
 #include "editing/findwindow.h"
 #include "editing/searchcommands.h"

@@ -2,7 +2,7 @@
 
 #include "editing/colourtable.h"
 #include "preferencesstate.h"
-#include "settings.h"
+#include "settings/settings.h"
 #include "platform/userfolders.h"
 
 #include <optional>

@@ -271,13 +271,13 @@ void EditorWindow::onClientResized()
 {
     const int statusHeight = twipsToPixelsY(this, StatusBarHeightTwips);
     m_status->setGeometry(0, m_client->height() - statusHeight, m_client->width(), statusHeight);
-    placeTextControl(editorlayout::resized(m_textTwips, clientTwips(), state.Sta == QLatin1String("ON")));
+    placeTextControl(editorlayout::resized(m_textTwips, clientTwips(), m_toolbarShown));
 }
 
 void EditorWindow::showToolbarAtStartup()
 {
     action(QStringLiteral("mnuShowTB"))->setChecked(true);
-    state.Sta = QStringLiteral("ON");
+    m_toolbarShown = true;
     placeTextControl(editorlayout::startupWithToolbar(clientTwips()));
 }
 
@@ -289,10 +289,10 @@ void EditorWindow::toggleToolbar()
 void EditorWindow::applyToolbarTick(bool ticked)
 {
     if (ticked) {
-        state.Sta = QStringLiteral("ON");
+        m_toolbarShown = true;
         placeTextControl(editorlayout::toolbarShown(clientTwips()));
     } else {
-        state.Sta = QStringLiteral("OFF");
+        m_toolbarShown = false;
         placeTextControl(editorlayout::toolbarHidden(clientTwips()));
     }
 }
@@ -300,7 +300,7 @@ void EditorWindow::applyToolbarTick(bool ticked)
 void EditorWindow::hideToolbar()
 {
     action(QStringLiteral("mnuShowTB"))->setChecked(false);
-    state.Sta = QStringLiteral("OFF");
+    m_toolbarShown = false;
     placeTextControl(editorlayout::toolbarHidden(clientTwips()));
 }
 

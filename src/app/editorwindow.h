@@ -2,7 +2,7 @@
 
 #include "commandregistry.h"
 #include "editorhost.h"
-#include "editorstate.h"
+#include "editing/editorstate.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,6 +60,7 @@ public:
     void toggleToolbar();
     // "Close Toolbar": always hides.
     void hideToolbar();
+    bool toolbarShown() const { return m_toolbarShown; }
 
     void setStartupFontSize(int points);
     void setLaunchCaptions(const std::array<QString, 5> &captions);
@@ -126,5 +127,6 @@ private:
     RunCommands *m_run = nullptr;
     // Watches the text control's events; it goes before the window's children do.
     std::unique_ptr<TypingAids> m_typingAids;
+    bool m_toolbarShown = false; // Sta: the toolbar strip is shown
     bool m_ending = false;
 };

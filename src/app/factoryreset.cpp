@@ -2,7 +2,7 @@
 
 #include "editing/colourtable.h"
 #include "preferencesstate.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 void factoryReset(const Settings &settings, PreferencesState &preferences, ColourTable &colours,
                   const QString &programFolder)

@@ -1,6 +1,6 @@
 #include "palettepositions.h"
 
-#include "settings.h"
+#include "settings/settings.h"
 
 PalettePositions PalettePositions::load(const Settings &settings)
 {

@@ -1,7 +1,7 @@
 #include "preferencesdialog.h"
 
 #include "preferencesstate.h"
-#include "settings.h"
+#include "settings/settings.h"
 #include "platform/twips.h"
 
 #include "platform/commandline.h"

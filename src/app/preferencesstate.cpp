@@ -1,6 +1,6 @@
 #include "preferencesstate.h"
 
-#include "settings.h"
+#include "settings/settings.h"
 
 PreferencesState PreferencesState::fromStore(const Settings &settings)
 {

@@ -1,6 +1,6 @@
 #include "tipwindow.h"
 
-#include "settings.h"
+#include "settings/settings.h"
 #include "tiplist.h"
 #include "platform/twips.h"
 #include "platform/windowfocus.h"

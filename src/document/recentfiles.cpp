@@ -1,6 +1,6 @@
 #include "recentfiles.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "historyfile.h"
 #include "platform/prompts.h"
 #include "platform/userfolders.h"

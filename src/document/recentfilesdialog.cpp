@@ -1,6 +1,6 @@
 #include "recentfilesdialog.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/fitting.h"
 #include "platform/twips.h"
 #include "platform/windowfocus.h"

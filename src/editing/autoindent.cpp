@@ -1,6 +1,6 @@
 #include "autoindent.h"
 
-#include "app/editorstate.h"
+#include "editing/editorstate.h"
 
 #include <Qt>
 

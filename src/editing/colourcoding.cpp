@@ -1,6 +1,6 @@
 #include "colourcoding.h"
 
-#include "app/editorstate.h"
+#include "editing/editorstate.h"
 #include "colourmatcher.h"
 #include "colourwindow.h"
 #include "document/richtextcontrol.h"

@@ -1,6 +1,6 @@
 #include "colourtable.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 ColourTable ColourTable::factory()
 {

@@ -1,6 +1,6 @@
 #include "searchcommands.h"
 
-#include "app/editorstate.h"
+#include "editing/editorstate.h"
 #include "document/richtextcontrol.h"
 #include "document/textfilecodec.h"
 #include "gotowindow.h"

@@ -1,5 +1,5 @@
 #include "app/editorcontext.h"
-#include "app/inisettingsstore.h"
+#include "settings/inisettingsstore.h"
 #include "app/startup.h"
 #include "app/toolbaricons.h"
 #include "platform/dialogprompts.h"

@@ -54,7 +54,7 @@ private slots:
         auto px = [&](double twips) { return twipsToPixelsY(&window, twips); };
 
         window.action("mnuShowTB")->trigger(); // tick it
-        QCOMPARE(window.state.Sta, QStringLiteral("ON"));
+        QVERIFY(window.toolbarShown());
         QCOMPARE(text->y(), px(520));
         QCOMPARE(text->width(), client->width());
         QVERIFY(qAbs(text->height() - (client->height() - px(875))) <= 1);
@@ -65,14 +65,14 @@ private slots:
         QVERIFY(qAbs(text->height() - (client->height() - px(875))) <= 1);
 
         window.findChild<QToolButton *>("Image5")->click();
-        QCOMPARE(window.state.Sta, QStringLiteral("OFF"));
+        QVERIFY(!window.toolbarShown());
         QVERIFY(!window.action("mnuShowTB")->isChecked());
         QCOMPARE(text->y(), 0);
         QVERIFY(qAbs(text->height() - (client->height() - px(300))) <= 1);
 
         // The close button always hides, even when already hidden.
         window.findChild<QToolButton *>("Image5")->click();
-        QCOMPARE(window.state.Sta, QStringLiteral("OFF"));
+        QVERIFY(!window.toolbarShown());
     }
 
     void toolbarCoversInOrderWithTooltips()

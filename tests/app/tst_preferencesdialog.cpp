@@ -1,6 +1,6 @@
 #include "app/preferencesdialog.h"
 #include "app/preferencesstate.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/commandline.h"
 #include "recordinglauncher.h"
 #include "recordingstore.h"

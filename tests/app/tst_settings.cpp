@@ -1,6 +1,6 @@
 #include "app/factoryreset.h"
 #include "app/preferencesstate.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "editing/colourtable.h"
 #include "recordingstore.h"
 

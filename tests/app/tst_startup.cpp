@@ -107,7 +107,7 @@ private slots:
 
         EditorWindow *editor = startup.editor();
         QCOMPARE(editor->windowTitle(), QStringLiteral("KOR Velmora: Untitled"));
-        QCOMPARE(editor->state.Sta, QStringLiteral("ON"));
+        QVERIFY(editor->toolbarShown());
         QVERIFY(editor->action("mnuShowTB")->isChecked());
         QCOMPARE(editor->textControl().baseFont().pointSize(), 9);
         for (int i = 1; i <= 4; ++i)
@@ -267,7 +267,7 @@ private slots:
         Startup startup(fixture.context, QString(), [] { return 0.0; });
         QVERIFY(startup.run());
         EditorWindow *editor = startup.editor();
-        QCOMPARE(editor->state.Sta, QString());
+        QVERIFY(!editor->toolbarShown());
         QVERIFY(!editor->action("mnuShowTB")->isChecked());
         QCOMPARE(editor->textControl().baseFont().pointSize(), 12);
         QCOMPARE(editor->action("mnuUserLaunch2")->text(), QStringLiteral("/usr/bin/gitk"));

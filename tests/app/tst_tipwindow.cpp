@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/tiplist.h"
 #include "app/tipwindow.h"
 #include "recordingstore.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "document/historyfile.h"
 #include "document/recentfiles.h"
 #include "asnobody.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "captioncheck.h"
 #include "platform/twips.h"
 #include "document/recentfiles.h"

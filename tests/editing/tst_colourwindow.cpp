@@ -3,7 +3,7 @@
 #include "recordingstore.h"
 #include "scriptedprompts.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/editorstate.h"
+#include "editing/editorstate.h"
 #include "document/richtextcontrol.h"
 #include "editing/findwindow.h"
 #include "editing/searchcommands.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inisettingsstore.h"
+#include "settings/inisettingsstore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

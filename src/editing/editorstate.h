@@ -9,7 +9,4 @@ struct EditorState {
     QString tabspace;                          // auto-indent space count, one "*" per space
     QString TabStat = QStringLiteral("Text1"); // "X" while tabs are counted
     QString TabGo;                             // "NO" once space counting has stopped
-    QString Sta;                               // toolbar: "ON" shown, anything else hidden
-    QString Batch;                             // text fetched by the update check
-    QString txtURL;                            // address used by the update check
 };
