@@ -1,7 +1,7 @@
 #include "settings/settings.h"
 #include "document/historyfile.h"
 #include "document/recentfiles.h"
-#include "asnobody.h"
+#include "ordinaryuser.h"
 #include "platform/userfolders.h"
 #include "recordingstore.h"
 #include "scriptedprompts.h"
@@ -300,14 +300,16 @@ void TstRecentFiles::readOnlyProgramFolder()
         ::chmod(QFile::encodeName(base + QStringLiteral("/program/flist.dat")).constData(), 0444);
         ::chmod(QFile::encodeName(base + QStringLiteral("/program")).constData(), 0555);
     };
-    if (asnobody::mustRerun()) {
+    if (::geteuid() == 0) {
         prepare(own.path(), true);
-        QString output;
-        QVERIFY2(asnobody::rerun(QStringLiteral("readOnlyProgramFolder"), own.path(), &output) == 0, qPrintable(output));
+        const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNobody({OrdinaryUser::SharedFolderVariable + own.path()});
+        if (!run.started)
+            QSKIP("setpriv is needed to run this case as an ordinary user");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QCOMPARE(fileBytes(own.filePath(QStringLiteral("program/flist.dat"))).value_or("<missing>"), oldFile);
         return;
     }
-    QString base = asnobody::sharedDir();
+    QString base = OrdinaryUser::sharedFolder();
     if (base.isEmpty()) {
         base = own.path();
         prepare(base, false);

@@ -1,5 +1,5 @@
 #include "execution/runfile.h"
-#include "asnobody.h"
+#include "ordinaryuser.h"
 #include "platform/commandline.h"
 #include "platform/programmap.h"
 #include "platform/userfolders.h"
@@ -155,14 +155,15 @@ private slots:
     void readOnlyCurrentFolder()
     {
         QTemporaryDir own;
-        if (asnobody::mustRerun()) {
+        if (::geteuid() == 0) {
             prepareReadOnlyCurrentFolder(own.path(), true);
-            QString output;
-            QVERIFY2(asnobody::rerun(QStringLiteral("readOnlyCurrentFolder"), own.path(), &output) == 0,
-                     qPrintable(output));
+            const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNobody({OrdinaryUser::SharedFolderVariable + own.path()});
+            if (!run.started)
+                QSKIP("setpriv is needed to run this case as an ordinary user");
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
             return;
         }
-        QString base = asnobody::sharedDir();
+        QString base = OrdinaryUser::sharedFolder();
         if (base.isEmpty()) {
             base = own.path();
             prepareReadOnlyCurrentFolder(base, false);

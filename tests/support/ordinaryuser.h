@@ -19,6 +19,15 @@ struct Run {
 // extra environment entries ("NAME=value").
 Run rerunCurrentTestAsNobody(const QStringList &environment = {});
 
+// A case that prepares a folder as root and checks it afterwards hands it to the run as nobody
+// with this entry: {SharedFolderVariable + path}.
+inline const QString SharedFolderVariable = QStringLiteral("VELMORA_SHARED_DIR=");
+// The folder handed in when this is the run as nobody; "" otherwise.
+inline QString sharedFolder()
+{
+    return qEnvironmentVariable("VELMORA_SHARED_DIR");
+}
+
 } // namespace OrdinaryUser
 
 // In a test function: under root, runs this same case as nobody, reports its outcome and
