@@ -47,6 +47,8 @@ private slots:
         for (QObject *entry : entries) {
             const Command command = CommandRegistry::commandOf(entry);
             QVERIFY2(command != Command::Count, qPrintable(entry->objectName() + " runs no command"));
+            if (auto *image = qobject_cast<QAbstractButton *>(entry))
+                QVERIFY2(!image->toolTip().isEmpty(), qPrintable(entry->objectName() + " has no tooltip"));
             if (!window.commands().isDefined(command))
                 QVERIFY2(!isEnabled(entry), qPrintable(entry->objectName() + " is enabled but its command is not built"));
         }
