@@ -81,7 +81,7 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     m_typingAids = std::make_unique<TypingAids>(*this, context, *m_popup, [this] { m_colourCoding->colourTyped(); });
     connect(m_document, &DocumentController::scriptOpened, this, [this] {
         state.txtStart = QString::number(m_text->selStart());
-        state.tabmark.clear();
+        state.tabmark = 0;
     });
     connect(m_document, &DocumentController::endAllowed, this, &EditorWindow::endProgram);
     connect(m_recent.get(), &RecentFiles::entriesChanged, this, &EditorWindow::showRecentEntries);

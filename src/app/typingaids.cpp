@@ -43,13 +43,13 @@ bool TypingAids::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (watched == text) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            keyPressed(autoindent::keyCodeOf(key->key()), !key->text().isEmpty() && key->text().at(0).isPrint());
+            keyPressed(autoindent::normalisedKey(key->key()), !key->text().isEmpty() && key->text().at(0).isPrint());
         }
         break;
     case QEvent::KeyRelease:
         // A held key repeats its key-down steps only; its key-up steps run once, when it is let go.
         if (watched == text && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            keyReleased(autoindent::keyCodeOf(static_cast<QKeyEvent *>(event)->key()));
+            keyReleased(autoindent::normalisedKey(static_cast<QKeyEvent *>(event)->key()));
         break;
     case QEvent::MouseButtonPress:
         if (watched == text->viewport()) {
@@ -78,14 +78,14 @@ bool TypingAids::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void TypingAids::keyPressed(int keyCode, bool isCharacter)
+void TypingAids::keyPressed(Qt::Key keyCode, bool isCharacter)
 {
     if (isCharacter)
         showLine();
     autoindent::keyDown(m_window.state, keyCode, m_context.preferences().autoTab);
 }
 
-void TypingAids::keyReleased(int keyCode)
+void TypingAids::keyReleased(Qt::Key keyCode)
 {
     EditorState &state = m_window.state;
     RichTextControl *text = &m_window.textControl();
@@ -93,16 +93,16 @@ void TypingAids::keyReleased(int keyCode)
 
     PreferencesState &preferences = m_context.preferences();
     preferences.colourDuringEdit = m_context.settings.isOn(keys::ColorCodeDuringEdit);
-    if (preferences.colourDuringEdit && (keyCode == autoindent::Space || keyCode == autoindent::Enter))
+    if (preferences.colourDuringEdit && (keyCode == Qt::Key_Space || keyCode == Qt::Key_Return))
         m_colourTyped();
 
     switch (keyCode) {
-    case autoindent::Up:
-    case autoindent::Down:
-    case autoindent::Right:
-    case autoindent::PageUp:
-    case autoindent::PageDown:
-    case autoindent::Left:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
         state.txtStart = QString::number(caret());
         showLine();
         break;
@@ -112,7 +112,7 @@ void TypingAids::keyReleased(int keyCode)
 
     const QString indentation =
         autoindent::keyUp(state, keyCode, preferences.autoTab, preferences.backspaceEscapes);
-    if (keyCode == autoindent::Enter && preferences.autoTab) {
+    if (keyCode == Qt::Key_Return && preferences.autoTab) {
         showLine();
         m_window.setHint(QStringLiteral("Script Area"));
         if (!indentation.isEmpty())

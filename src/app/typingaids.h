@@ -23,8 +23,8 @@ protected:
 private:
     void showLine();
     int caret() const;
-    void keyPressed(int keyCode, bool isCharacter);
-    void keyReleased(int keyCode);
+    void keyPressed(Qt::Key keyCode, bool isCharacter);
+    void keyReleased(Qt::Key keyCode);
     void mousePressed(Qt::MouseButton button, const QPoint &globalPosition);
     void setPopupItem(const char *name, bool enabled);
 

@@ -1,69 +1,54 @@
 #include "autoindent.h"
 
-#include "editing/editorstate.h"
-
-#include <Qt>
+#include "editorstate.h"
 
 namespace autoindent {
 
 namespace {
 void reset(EditorState &state)
 {
-    state.tabmark.clear();
-    state.tabspace.clear();
-    state.TabStat.clear();
+    state.tabmark = 0;
+    state.tabspace = 0;
+    state.TabStat = false;
 }
 
-bool isArrow(int keyCode)
+bool isArrow(Qt::Key key)
 {
-    return keyCode >= Left && keyCode <= Down;
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 } // namespace
 
-int keyCodeOf(int qtKey)
+Qt::Key normalisedKey(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Backspace: return Backspace;
-    case Qt::Key_Tab: return Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Enter;
-    case Qt::Key_Space: return Space;
-    case Qt::Key_PageUp: return PageUp;
-    case Qt::Key_PageDown: return PageDown;
-    case Qt::Key_Left: return Left;
-    case Qt::Key_Up: return Up;
-    case Qt::Key_Right: return Right;
-    case Qt::Key_Down: return Down;
-    default: return 0;
-    }
+    return qtKey == Qt::Key_Enter ? Qt::Key_Return : static_cast<Qt::Key>(qtKey);
 }
 
-void keyDown(EditorState &state, int keyCode, bool autoIndentOn)
+void keyDown(EditorState &state, Qt::Key key, bool autoIndentOn)
 {
-    if (keyCode == Space && autoIndentOn && state.TabGo != QLatin1String("NO"))
-        state.tabspace += QLatin1Char('*');
+    if (key == Qt::Key_Space && autoIndentOn && state.TabGo)
+        ++state.tabspace;
 }
 
-QString keyUp(EditorState &state, int keyCode, bool autoIndentOn, bool backspaceEscapes)
+QString keyUp(EditorState &state, Qt::Key key, bool autoIndentOn, bool backspaceEscapes)
 {
-    if (keyCode == Left)
-        state.tabmark.clear();
+    if (key == Qt::Key_Left)
+        state.tabmark = 0;
     if (!autoIndentOn)
         return {};
-    if (keyCode != Space && keyCode != Tab)
-        state.TabGo = QStringLiteral("NO");
+    if (key != Qt::Key_Space && key != Qt::Key_Tab)
+        state.TabGo = false;
     QString indentation;
-    if (keyCode == Enter) {
-        state.TabStat = QStringLiteral("X");
-        indentation = QString(state.tabmark.size(), QLatin1Char('\t')) + QString(state.tabspace.size(), QLatin1Char(' '));
-        state.TabGo.clear();
+    if (key == Qt::Key_Return) {
+        state.TabStat = true;
+        indentation = QString(state.tabmark, QLatin1Char('\t')) + QString(state.tabspace, QLatin1Char(' '));
+        state.TabGo = true;
     }
-    if (isArrow(keyCode))
+    if (isArrow(key))
         reset(state);
-    if (backspaceEscapes && keyCode == Backspace)
+    if (backspaceEscapes && key == Qt::Key_Backspace)
         reset(state);
-    if (state.TabStat == QLatin1String("X") && keyCode == Tab)
-        state.tabmark += QLatin1Char('*');
+    if (state.TabStat && key == Qt::Key_Tab)
+        ++state.tabmark;
     return indentation;
 }
 

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The editor's state fields beside the script (their text is the state).
+// The editor's state fields beside the script.
 struct EditorState {
-    QString txtStart = QStringLiteral("0");    // start mark of the next colouring pass and search
-    QString tabmark;                           // auto-indent tab count, one "*" per tab
-    QString tabspace;                          // auto-indent space count, one "*" per space
-    QString TabStat = QStringLiteral("Text1"); // "X" while tabs are counted
-    QString TabGo;                             // "NO" once space counting has stopped
+    QString txtStart = QStringLiteral("0"); // start mark of the next colouring pass and search
+    int tabmark = 0;      // auto-indent: Tab keys counted since the last Enter
+    int tabspace = 0;     // auto-indent: leading spaces counted since the last Enter
+    bool TabStat = false; // Tab keys are counted (from the first Enter on)
+    bool TabGo = true;    // spaces are counted (until another key than Space or Tab)
 };
