@@ -1,5 +1,7 @@
 #include "colourmatcher.h"
 
+#include "document/caretposition.h"
+
 #include <QStringMatcher>
 
 #include <algorithm>
@@ -36,8 +38,8 @@ public:
                 break;
             const int start = int(found);
             m_from = start + 1; // occurrences may overlap ("$$" in "$$$")
-            if (ColourMatcher::isCaretPosition(m_text, start)
-                && ColourMatcher::isCaretPosition(m_text, start + m_length))
+            if (::caretposition::isValid(m_text, start)
+                && ::caretposition::isValid(m_text, start + m_length))
                 return start;
         }
         m_from = INT_MAX;
@@ -120,16 +122,6 @@ private:
 
 namespace ColourMatcher {
 
-bool isCaretPosition(QStringView text, int position)
-{
-    if (position <= 0 || position >= text.size())
-        return true;
-    const QChar before = text[position - 1];
-    const QChar at = text[position];
-    return !(before == QLatin1Char('\r') && at == QLatin1Char('\n'))
-        && !(before.isHighSurrogate() && at.isLowSurrogate());
-}
-
 QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table)
 {
     const int size = int(text.size());
@@ -137,7 +129,7 @@ QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table)
     to = std::clamp(to, 0, size);
     if (from > to)
         return {};
-    if (!isCaretPosition(text, from))
+    if (!::caretposition::isValid(text, from))
         --from; // the control puts a caret given there before the line end or the character
 
     std::array<WordHits, ColourTable::Size> hits{

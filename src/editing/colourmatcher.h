@@ -31,9 +31,6 @@ struct Run {
 // Positions outside the text are clamped to it; from > to gives nothing.
 QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table);
 
-// Whether a position is one the text control can put its caret on.
-bool isCaretPosition(QStringView text, int position);
-
 } // namespace ColourMatcher
 
 // Colour values are 24-bit numbers with red in the low byte.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "caretmodel.h"
+
 #include "editing/colourtable.h"
 
 #include <QRandomGenerator>
@@ -15,14 +17,7 @@ namespace oracle {
 
 inline int caretAt(const QString &text, int position)
 {
-    position = std::clamp(position, 0, int(text.size()));
-    if (position > 0 && position < text.size()) {
-        const QChar before = text[position - 1];
-        const QChar at = text[position];
-        if ((before == '\r' && at == '\n') || (before.isHighSurrogate() && at.isLowSurrogate()))
-            return position - 1;
-    }
-    return position;
+    return naiveCaretPosition(text, position);
 }
 
 struct Model {
