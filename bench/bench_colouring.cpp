@@ -150,7 +150,7 @@ void BM_LiteralPassOnControl(benchmark::State &state)
             for (const ColourTable::Entry &entry : table.entries) {
                 text.setSelLength(int(entry.word.size()));
                 if (text.selText() == entry.word)
-                    text.setSelColor(colourFromValue(entry.colour));
+                    text.setSelColor(QColor::fromRgb(entry.colour));
             }
         }
     }

@@ -39,7 +39,7 @@ void ColourCoding::pass(const QString &text)
     QVector<RichTextControl::ColourRun> runs;
     runs.reserve(found.size());
     for (const ColourMatcher::Run &run : found)
-        runs.append(RichTextControl::ColourRun{run.start, run.length, colourFromValue(run.colour)});
+        runs.append(RichTextControl::ColourRun{run.start, run.length, QColor::fromRgb(run.colour)});
     m_text.applyColourRuns(runs);
 
     // Where the last step of the position-by-position pass leaves the selection. Moving there

@@ -66,7 +66,7 @@ class RunBuilder {
 public:
     explicit RunBuilder(int from) : m_cursor(from) {}
 
-    void add(int start, int end, int colour)
+    void add(int start, int end, QRgb colour)
     {
         emitUpTo(start);
         while (!m_pending.empty() && m_pending.back().end <= end)
@@ -83,7 +83,7 @@ public:
 private:
     struct Pending {
         int end;
-        int colour;
+        QRgb colour;
     };
 
     void emitUpTo(int limit)
@@ -101,7 +101,7 @@ private:
         }
     }
 
-    void append(int start, int end, int colour)
+    void append(int start, int end, QRgb colour)
     {
         if (!m_runs.isEmpty()) {
             ColourMatcher::Run &last = m_runs.last();

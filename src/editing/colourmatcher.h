@@ -17,7 +17,7 @@ namespace ColourMatcher {
 struct Run {
     int start = 0;
     int length = 0;
-    int colour = 0; // red + 256 green + 65536 blue
+    QRgb colour = 0;
     bool operator==(const Run &other) const
     {
         return start == other.start && length == other.length && colour == other.colour;
@@ -33,13 +33,3 @@ QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table);
 
 } // namespace ColourMatcher
 
-// Colour values are 24-bit numbers with red in the low byte.
-inline QColor colourFromValue(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-inline int valueFromColour(const QColor &colour)
-{
-    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
-}

@@ -88,7 +88,7 @@ void ColourWindow::changeColour(int row)
     if (!chosen || !chosen->isValid())
         return;
     m_pickerColour = *chosen;
-    m_table.entries[row].colour = valueFromColour(*chosen);
+    m_table.entries[row].colour = chosen->rgb();
     setSwatch(row, m_table.entries[row].colour);
 }
 
@@ -112,9 +112,9 @@ void ColourWindow::fillFromTable()
     }
 }
 
-void ColourWindow::setSwatch(int row, int colour)
+void ColourWindow::setSwatch(int row, QRgb colour)
 {
     QPalette palette = m_swatches[row]->palette();
-    palette.setColor(QPalette::Window, colourFromValue(colour));
+    palette.setColor(QPalette::Window, QColor::fromRgb(colour));
     m_swatches[row]->setPalette(palette);
 }

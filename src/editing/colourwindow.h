@@ -33,7 +33,7 @@ public slots:
 
 private:
     void fillFromTable();
-    void setSwatch(int row, int colour);
+    void setSwatch(int row, QRgb colour);
 
     ColourTable &m_table;
     const Settings &m_settings;

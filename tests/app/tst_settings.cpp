@@ -21,7 +21,7 @@ QString readWith(const Settings &settings, Reader reader)
     case Reader::LaunchKey: return settings.launchKey(3);
     case Reader::RecentFilesBox: return settings.recentFilesBox();
     case Reader::FileBoxLeft: return QString::number(settings.palettePosition(keys::FileBoxLeft, 210));
-    case Reader::Colour: return QString::number(ColourTable::load(settings).entries[0].colour);
+    case Reader::Colour: return QString::number(storedValueFromRgb(ColourTable::load(settings).entries[0].colour));
     }
     return {};
 }

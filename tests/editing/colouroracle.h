@@ -73,7 +73,7 @@ public:
             if (below(20) == 0)
                 word = QString(QChar::highSurrogate(0x1F600)); // half of a character: never a match
             entry.word = word;
-            entry.colour = int(m_random.bounded(quint32(0x1000000)));
+            entry.colour = rgbFromStoredValue(int(m_random.bounded(quint32(0x1000000))));
         }
         return table;
     }

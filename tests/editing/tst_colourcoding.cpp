@@ -73,7 +73,7 @@ QString factoryCodes(const RichTextControl &text)
         const QColor colour = text.colourAt(p);
         QChar code('.');
         for (int k = 0; k < ColourTable::Size; ++k) {
-            if (colour == colourFromValue(factory.entries[k].colour))
+            if (colour == QColor::fromRgb(factory.entries[k].colour))
                 code = QChar('1' + k);
         }
         out += code;
@@ -85,7 +85,7 @@ QString factoryCodes(const RichTextControl &text)
 int firstDifference(const RichTextControl &text, const oracle::Model &model)
 {
     for (int p = 0; p < model.text.size(); ++p) {
-        if (text.colourAt(p) != colourFromValue(model.colours[p]))
+        if (text.colourAt(p) != QColor::fromRgb(model.colours[p]))
             return p;
     }
     return -1;
@@ -101,7 +101,7 @@ void precolour(oracle::Generator &random, RichTextControl &text, oracle::Model &
         const int colour = 0x102030 * (n + 1);
         text.setSelStart(start);
         text.setSelLength(length);
-        text.setSelColor(colourFromValue(colour));
+        text.setSelColor(QColor::fromRgb(colour));
         model.colourSelection(start, length, colour);
     }
 }
@@ -114,7 +114,7 @@ void literalPassOnControl(RichTextControl &text, int start, int end, const Colou
         for (const ColourTable::Entry &entry : table.entries) {
             text.setSelLength(int(entry.word.size()));
             if (text.selText() == entry.word)
-                text.setSelColor(colourFromValue(entry.colour));
+                text.setSelColor(QColor::fromRgb(entry.colour));
         }
     }
 }

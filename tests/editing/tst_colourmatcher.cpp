@@ -12,7 +12,7 @@ ColourTable numberedTable(const QStringList &words)
 {
     ColourTable table;
     for (int k = 0; k < ColourTable::Size; ++k)
-        table.entries[k] = {words.value(k), k + 1};
+        table.entries[k] = {words.value(k), QRgb(k + 1)};
     return table;
 }
 
@@ -147,8 +147,8 @@ private slots:
     {
         QFETCH(int, value);
         QFETCH(QColor, colour);
-        QCOMPARE(colourFromValue(value), colour);
-        QCOMPARE(valueFromColour(colour), value);
+        QCOMPARE(QColor::fromRgb(rgbFromStoredValue(value)), colour);
+        QCOMPARE(storedValueFromRgb(colour.rgb()), value);
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         const ColourTable before = f.table;
         f.prompts.queueColour(QColor(10, 20, 30));
         f.click(ButtonNames[row]);
-        QCOMPARE(f.table.entries[row].colour, 10 + 256 * 20 + 65536 * 30);
+        QCOMPARE(f.table.entries[row].colour, qRgb(10, 20, 30));
         QCOMPARE(f.swatch(row), QColor(10, 20, 30));
         for (int other = 0; other < ColourTable::Size; ++other) {
             if (other != row)
@@ -110,7 +110,7 @@ private slots:
         f.prompts.queueColour(QColor(200, 100, 0));
         f.click(ButtonNames[next]);
         QCOMPARE(f.prompts.colourRequests, (QList<QColor>{QColor(Qt::black), QColor(10, 20, 30)}));
-        QCOMPARE(f.table.entries[next].colour, valueFromColour(QColor(200, 100, 0)));
+        QCOMPARE(f.table.entries[next].colour, qRgb(200, 100, 0));
         QVERIFY(f.store.writes.isEmpty());
     }
 
@@ -122,7 +122,7 @@ private slots:
         f.click("Command1");
         f.prompts.queueColour(std::nullopt);
         f.click("Command9");
-        QCOMPARE(f.table.entries[5].colour, 16744448);
+        QCOMPARE(storedValueFromRgb(f.table.entries[5].colour), 16744448);
         QCOMPARE(f.swatch(5), QColor(0, 128, 255));
         QVERIFY(f.prompts.allAnswersUsed());
     }
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(!f.window.isVisible());
         QVERIFY(f.store.writes.isEmpty());
         QCOMPARE(f.table.entries[2].word, QStringLiteral("my"));
-        QCOMPARE(f.table.entries[1].colour, valueFromColour(QColor(0, 255, 255)));
+        QCOMPARE(f.table.entries[1].colour, qRgb(0, 255, 255));
         QCOMPARE(ColourTable::load(f.settings), ColourTable::factory());
     }
 };
