@@ -92,7 +92,7 @@ private slots:
         }
         QCOMPARE(window.findChild<QToolButton *>("Image9")->toolTip(), QStringLiteral("Save"));
         QCOMPARE(window.findChild<QToolButton *>("Image4")->toolTip(), QStringLiteral("Check Syntax: Selected Text"));
-        QVERIFY(window.findChild<QToolButton *>("Image27")->toolTip().isEmpty());
+        QCOMPARE(window.findChild<QToolButton *>("Image27")->toolTip(), QStringLiteral("Debug selected text"));
     }
 
     void menuShortcutsWinOverTheTextControl_data()
