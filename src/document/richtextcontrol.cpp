@@ -1,5 +1,7 @@
 #include "richtextcontrol.h"
 
+#include "textaccessibility.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -75,6 +77,9 @@ RichTextControl::RichTextControl(QWidget *parent)
     // delete by counting the characters from the start of the text (for accessibility), which
     // makes each keystroke cost time in proportion to the script's length.
     sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // The same counting runs on every caret move and repaint unless the control's accessible
+    // is the plain one, as it is while no assistive technology listens.
+    TextAccessibility::install();
 
     m_styles.append(StyleKey{qRgb(0, 0, 0), QString(), 0});
     setBaseFont(font());
