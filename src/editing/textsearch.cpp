@@ -87,16 +87,15 @@ int foldedIndexOf(QStringView text, int from, int end, QStringView pattern, Uppe
     return -1;
 }
 
-// The first unit from `from` on whose upper case is not a single simple unit; text.size() if none.
-int nextComplex(QStringView text, int from, UpperFold &fold)
+// The first unit in [from, end) whose upper case is not a single simple unit; end if none.
+int nextComplex(QStringView text, int from, int end, UpperFold &fold)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.data());
-    const int n = int(text.size());
-    for (int i = from; i < n; ++i) {
+    for (int i = from; i < end; ++i) {
         if (s[i] >= 0x80 && fold(s[i]) == UpperFold::Complex)
             return i;
     }
-    return n;
+    return end;
 }
 
 } // namespace
@@ -171,14 +170,19 @@ std::optional<Match> PhraseMatcher::findExact(QStringView text, int from) const
 // Without Match Case. Windows of simple units only are upper-cased unit by unit, so they match
 // exactly where their folded units equal the upper-cased phrase (which then has the phrase's
 // length). Windows that hold a complex unit are few; each gets the exact test.
+// The next complex unit is looked for in a stretch that doubles while none turns up, so a search
+// reads about as far past `from` as its match lies: Replace All, one search per match, stays
+// linear in the text where a look to the end of the text each time would be quadratic.
 std::optional<Match> PhraseMatcher::findFolded(QStringView text, int from) const
 {
     UpperFold &fold = foldFor(m_locale);
     const int n = int(text.size());
     const int length = int(m_phrase.size());
     const bool foldable = m_upper.size() == m_phrase.size();
+    qsizetype stretch = std::max(256, 2 * length);
     for (int position = from; position <= n;) {
-        const int complex = nextComplex(text, position, fold);
+        const int end = int(std::min<qsizetype>(n, position + stretch));
+        const int complex = nextComplex(text, position, end, fold);
         if (foldable) {
             for (int at = foldedIndexOf(text, position, complex, m_upper, fold); at >= 0;
                  at = foldedIndexOf(text, at + 1, complex, m_upper, fold)) {
@@ -188,6 +192,12 @@ std::optional<Match> PhraseMatcher::findFolded(QStringView text, int from) const
         }
         if (complex == n)
             return std::nullopt;
+        if (complex == end) {
+            // Windows starting in the last length - 1 units reach past the stretch: next round.
+            position = end - length + 1;
+            stretch *= 2;
+            continue;
+        }
         for (int at = std::max(position, complex - length + 1); at <= complex; ++at) {
             if (auto match = testAt(text, at))
                 return match;
