@@ -189,6 +189,20 @@ QByteArray RichTextControl::utf8Text() const
     return QByteArray(bytes, length);
 }
 
+int RichTextControl::textLength() const
+{
+    return int(sci(SCI_INDEXPOSITIONFROMLINE, sci(SCI_GETLINECOUNT), SC_LINECHARACTERINDEX_UTF16));
+}
+
+RichTextControl::TextPiece RichTextControl::textPiece(int from, int to) const
+{
+    ByteMapper mapper(*this);
+    const long start = mapper.map(from);
+    const long end = std::max(start, mapper.map(to));
+    const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, start, end - start));
+    return TextPiece{toPosition(start), QString::fromUtf8(bytes, end - start)};
+}
+
 void RichTextControl::setText(const QString &text)
 {
     replaceAll(TextFileCodec::normaliseLineEnds(text.toUtf8()));

@@ -204,6 +204,14 @@ void TestRichTextControl::matchesStringModel()
             const int p = random.bounded(-1, int(model.text.size()) + 3);
             QVERIFY2(control.getLineFromChar(p) == model.lineOf(p), where + " line of " + QByteArray::number(p));
         }
+        QVERIFY2(control.textLength() == model.text.size(), where);
+        const int from = random.bounded(-2, int(model.text.size()) + 3);
+        const int to = random.bounded(-2, int(model.text.size()) + 3);
+        const RichTextControl::TextPiece piece = control.textPiece(from, to);
+        const int start = model.snap(from);
+        QVERIFY2(piece.start == start, where + " piece from " + QByteArray::number(from));
+        QVERIFY2(piece.text == model.text.mid(start, std::max(0, model.snap(to) - start)),
+                 where + " piece " + QByteArray::number(from) + ".." + QByteArray::number(to));
     }
 }
 
