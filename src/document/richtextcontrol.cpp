@@ -73,6 +73,10 @@ RichTextControl::RichTextControl(QWidget *parent)
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    // Scintilla lays out a line as a whole, however long. Keeping the layouts of the lines on
+    // screen (not only the caret's) spares a script with a very long line a new layout of it on
+    // every repaint, the caret's blinking included, while the caret is on another line.
+    sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     // Only the notices before a change: QScintilla answers every notice after an insert or a
     // delete by counting the characters from the start of the text (for accessibility), which
     // makes each keystroke cost time in proportion to the script's length.
@@ -220,6 +224,9 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     const long eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETMODEVENTMASK, 0);
     sci(SCI_CLEARALL);
+    // Caret and view go to the start while the text is empty: afterwards that would lay out the
+    // whole first line (seconds for a script on one line), only to lay it out again when shown.
+    sci(SCI_GOTOPOS, 0);
     // APPENDTEXT takes a length, so a NUL byte in a file does not cut the text short.
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
@@ -227,7 +234,7 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
-    sci(SCI_GOTOPOS, 0);
+    sci(SCI_SETEMPTYSELECTION, 0);
     m_changed = true; // replacing the whole text is a change even when it was empty before
 }
 

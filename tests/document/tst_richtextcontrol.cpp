@@ -87,6 +87,8 @@ private slots:
     void changeSignals_data();
     void changeSignals();
     void setTextEmptiesUndoHistory();
+    void newTextShowsFromItsStart_data();
+    void newTextShowsFromItsStart();
     void loadFile_data();
     void loadFile();
     void loadFileFailureKeepsContent_data();
@@ -285,6 +287,42 @@ void TestRichTextControl::changeSignals()
     QSignalSpy spy(&control, &RichTextControl::change);
     operation(control);
     QCOMPARE(spy.count(), changes);
+}
+
+void TestRichTextControl::newTextShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("belowStart"); // where Down takes the caret from the start; -1: not tried
+    QTest::newRow("one long line") << QString(5000, QLatin1Char('x')) << -1;
+    QTest::newRow("many long lines") << QString(QString(300, QLatin1Char('y')) + QStringLiteral("\n")).repeated(400) << 302;
+}
+
+// Whatever the view showed before, new text shows from its start, caret at 0, nothing selected.
+void TestRichTextControl::newTextShowsFromItsStart()
+{
+    QFETCH(QString, text);
+    QFETCH(int, belowStart);
+    RichTextControl control;
+    control.resize(300, 200);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    control.setText(QString(4000, QLatin1Char('a')) + QStringLiteral("\n").repeated(500) + QStringLiteral("b"));
+    control.setSelStart(4000);
+    control.setSelLength(10000);
+    QCoreApplication::processEvents();
+    QVERIFY(control.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+    QVERIFY(control.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
+
+    control.setText(text);
+    QCoreApplication::processEvents();
+    QCOMPARE(control.selStart(), 0);
+    QCOMPARE(control.selLength(), 0);
+    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
+    if (belowStart >= 0) {
+        QTest::keyClick(&control, Qt::Key_Down); // the column the caret keeps is the start's too
+        QCOMPARE(control.selStart(), belowStart);
+    }
 }
 
 void TestRichTextControl::setTextEmptiesUndoHistory()
