@@ -8,6 +8,7 @@
 #include "document/richtextcontrol.h"
 #include "execution/runcommands.h"
 #include "platform/processlauncher.h"
+#include "platform/userfolders.h"
 #include "platform/prompts.h"
 
 #include <benchmark/benchmark.h>
@@ -59,8 +60,10 @@ void BM_RunWholeScript(benchmark::State &state)
     run->setObjectName(QStringLiteral("mnuRun2"));
     auto *text = new RichTextControl(&window);
     text->setText(QString::fromUtf8(g_script));
-    new RunCommands(&window, *text, launcher, prompts, {[] { return QString(); }, [](const QString &) {},
-                                                        [](const QString &) {}});
+    const UserFolders folders({folder.path(), {}, {}, {}});
+    auto *commands = new RunCommands(&window, *text, launcher, prompts, folders,
+                                     {[] { return QString(); }, [](const QString &) {}, [](const QString &) {}});
+    QObject::connect(run, &QAction::triggered, commands, [commands] { commands->run(runfile::Scope::WholeScript); });
 
     for (auto _ : state)
         run->trigger();

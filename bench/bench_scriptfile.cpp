@@ -9,13 +9,12 @@
 #include "document/richtextcontrol.h"
 #include "document/scriptfile.h"
 #include "document/textfilecodec.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,24 +57,6 @@ bool generate(const QString &path, const QString &megabytes, bool crlf)
         return false;
     }
     return true;
-}
-
-// Runs the event loop until a pass over it finds nothing to do: posted events, paints, and the
-// zero-interval timers through which the text control does its deferred work.
-void processUntilIdle()
-{
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    QElapsedTimer limit;
-    limit.start();
-    for (;;) {
-        QCoreApplication::sendPostedEvents();
-        if (!dispatcher->processEvents(QEventLoop::AllEvents))
-            break;
-        if (limit.elapsed() > 120000) {
-            std::fprintf(stderr, "bench_scriptfile: the event loop did not come to rest within 120 s\n");
-            std::abort();
-        }
-    }
 }
 
 std::unique_ptr<RichTextControl> shownControl(bool wrapping)

@@ -1,66 +1,81 @@
-// The search commands on the text control: Find Next through 10 MB to a match at the end, Replace
-// All of 10,000 occurrences in 1 MB, and Highlight Sub across a 1 MB block. Beside each runs the
-// position-by-position version on the control (three control calls per position) on a smaller
-// text, to show what the string search saves.
+// The search commands as the user sees them: through the real main window and the Find window
+// with its default options (Match Case off, unless a case says otherwise), each timed until the
+// text has been repainted. On generated scripts (genperl.pl): pure ASCII, and mixed (a few
+// characters outside ASCII, among them 'ß', whose upper case is longer).
 //
-//   bench_search [benchmark options...]
-#include "editing/editorstate.h"
+//   Find Next from the start to a phrase at the end of the script;
+//   Replace All of 10,000 occurrences spread over the script;
+//   Highlight Sub over a block as long as the script.
+//
+// Beside them, yardsticks: the position-by-position versions on the control (three control calls
+// per position) on 64 KB, and perl's s///gi on the same 10,000 occurrences.
+//
+//   bench_search [--script-mb N] [benchmark options...]
+//
+// --script-mb N   size of the generated scripts in megabytes (default 10, fractions allowed)
+#include "benchsupport.h"
+#include "benchwindow.h"
 #include "document/richtextcontrol.h"
 #include "editing/findwindow.h"
-#include "editing/searchcommands.h"
-#include "platform/prompts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 
-#include <memory>
+#include <cstdlib>
 
 namespace {
 
-// Answers every message with OK and forgets it.
-class SilentPrompts : public Prompts {
-public:
-    QMessageBox::StandardButton message(const Message &) override { return QMessageBox::Ok; }
-    std::optional<QString> openFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor &) override { return std::nullopt; }
-    std::optional<QString> text(const QString &, const QString &, const QString &) override { return std::nullopt; }
-};
+BenchScripts g_scripts;
 
-// Perl-like lines (braces balanced per line, CR LF) up to about `size` characters.
-QString script(int size)
+const QString OldName = QStringLiteral("$oldname");
+const QString NewName = QStringLiteral("$a_longer_new_name");
+constexpr int Occurrences = 10000;
+
+// The script with `count` lines "    print $oldname;" spread evenly over it, at line starts.
+QString withOccurrences(const QString &script, int count)
 {
-    static const char *const lines[] = {
-        "    my $value = $hash{'key'} . \"some text\";\r\n",
-        "    foreach my $item (@list) { print $item; }\r\n",
-        "    # a comment with words in it\r\n",
-        "    $count++ if ($count < 10);\r\n",
-    };
-    QString text;
-    text.reserve(size + 64);
-    for (int i = 0; text.size() < size; ++i)
-        text += QLatin1String(lines[i % 4]);
-    return text;
+    const QString line = QStringLiteral("    print ") + OldName + QStringLiteral(";\n");
+    QString out;
+    out.reserve(script.size() + count * line.size());
+    qsizetype from = 0;
+    for (int i = 1; i <= count; ++i) {
+        qsizetype at = script.indexOf(QLatin1Char('\n'), script.size() * i / (count + 1));
+        at = at < 0 ? script.size() : at + 1;
+        out += QStringView(script).mid(from, at - from);
+        out += line;
+        from = at;
+    }
+    out += QStringView(script).mid(from);
+    return out;
 }
 
-struct Editor {
-    QWidget host;
-    RichTextControl *text = new RichTextControl(&host);
-    EditorState state;
-    SilentPrompts prompts;
-    SearchCommands commands{&host, *text, state, prompts, [](const QString &) {}};
+// The main window with the Find window opened by Edit > Replace and its fields filled in.
+struct SearchWindow {
+    PaintedWindow painted;
+    FindWindow *find = nullptr;
 
-    Editor(const QString &phrase, const QString &replacement, bool matchCase)
+    SearchWindow(const QString &phrase, const QString &replacement, bool matchCase)
     {
-        commands.openReplace();
-        FindWindow *find = commands.findWindow();
-        find->hide();
+        painted.window().action(QStringLiteral("mnuRplc"))->trigger();
+        find = painted.window().findChild<FindWindow *>(QStringLiteral("Find"));
         find->findChild<QLineEdit *>(QStringLiteral("FindText"))->setText(phrase);
         find->findChild<QLineEdit *>(QStringLiteral("Rewith"))->setText(replacement);
         find->findChild<QCheckBox *>(QStringLiteral("case"))->setChecked(matchCase);
+        painted.text().activateWindow();
+    }
+    void click(const char *button) { find->findChild<QPushButton *>(QLatin1String(button))->click(); }
+    void fromTheStart()
+    {
+        painted.text().setSelStart(0);
+        painted.window().state.txtStart = QStringLiteral("0");
+        processUntilIdle();
     }
 };
 
@@ -68,7 +83,7 @@ struct Editor {
 
 bool literalFind(RichTextControl &text, const QString &phrase, bool matchCase)
 {
-    const int end = int(text.text().size());
+    const int end = text.textLength();
     for (int p = 0; p <= end; ++p) {
         text.setSelStart(p);
         text.setSelLength(int(phrase.size()));
@@ -79,25 +94,28 @@ bool literalFind(RichTextControl &text, const QString &phrase, bool matchCase)
     return false;
 }
 
-void literalReplaceAll(RichTextControl &text, const QString &phrase, const QString &replacement)
+int literalReplaceAll(RichTextControl &text, const QString &phrase, const QString &replacement)
 {
-    int end = int(text.text().size());
+    int end = text.textLength();
+    int replaced = 0;
     for (int p = 0; p <= end;) {
         text.setSelStart(p);
         text.setSelLength(int(phrase.size()));
-        if (text.selText() == phrase) {
+        if (QLocale().toUpper(text.selText()) == QLocale().toUpper(phrase)) {
             text.setSelText(replacement);
             end += int(replacement.size() - phrase.size());
             p += int(replacement.size());
+            ++replaced;
         } else {
             ++p;
         }
     }
+    return replaced;
 }
 
 bool literalBraceWalk(RichTextControl &text)
 {
-    const int end = int(text.text().size());
+    const int end = text.textLength();
     const int start = text.selStart();
     int depth = 0;
     for (int p = start + 1; p < end; ++p) {
@@ -117,92 +135,147 @@ bool literalBraceWalk(RichTextControl &text)
 
 // ---- Find Next ----
 
-void findNextToTheEnd(benchmark::State &state, int size, bool fast)
+void findNextToTheEnd(benchmark::State &state)
 {
-    const bool matchCase = state.range(0);
+    const bool ascii = state.range(0);
+    const bool matchCase = state.range(1);
     const QString phrase = matchCase ? QStringLiteral("NeedleAtTheEnd") : QStringLiteral("needleATTHEend");
-    Editor editor(phrase, QString(), matchCase);
-    editor.text->setText(script(size) + QStringLiteral("NeedleAtTheEnd;"));
+    SearchWindow search(phrase, QString(), matchCase);
+    search.painted.text().setText(g_scripts.script(ascii) + QStringLiteral("NeedleAtTheEnd;"));
+    const int expected = search.painted.text().textLength() - 15;
     for (auto _ : state) {
-        editor.state.txtStart = QStringLiteral("0");
-        if (fast)
-            editor.commands.findNext();
-        else
-            benchmark::DoNotOptimize(literalFind(*editor.text, phrase, matchCase));
+        state.PauseTiming();
+        search.fromTheStart();
+        state.ResumeTiming();
+        if (!search.painted.repaintAfter([&] { search.click("Command1"); })) {
+            state.SkipWithError("no repaint");
+            break;
+        }
     }
-    if (fast && editor.text->selLength() != 14)
+    if (search.painted.text().selStart() != expected || search.painted.text().selLength() != 14)
         state.SkipWithError("wrong result");
-    state.SetBytesProcessed(int64_t(state.iterations()) * size * 2);
 }
+BENCHMARK(findNextToTheEnd)->ArgNames({"ascii", "matchCase"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_FindNext_10MB(benchmark::State &state) { findNextToTheEnd(state, 10 << 20, true); }
-void BM_FindNext_Literal_64KB(benchmark::State &state) { findNextToTheEnd(state, 64 << 10, false); }
-BENCHMARK(BM_FindNext_10MB)->ArgName("matchCase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNext_Literal_64KB)->ArgName("matchCase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+void literalFindNext64KB(benchmark::State &state)
+{
+    RichTextControl text;
+    text.setText(g_scripts.ascii.left(64 << 10) + QStringLiteral("NeedleAtTheEnd;"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(literalFind(text, QStringLiteral("needleATTHEend"), false));
+}
+BENCHMARK(literalFindNext64KB)->Unit(benchmark::kMillisecond);
 
 // ---- Replace All ----
 
-void replaceAll(benchmark::State &state, int size, int occurrences, bool fast)
+void replaceAll(benchmark::State &state)
 {
-    // `occurrences` lines carry the phrase; the rest of the size is plain script.
-    const QString line = QStringLiteral("    print $oldname;\r\n");
-    QString text = script(size - occurrences * int(line.size()));
-    QString withPhrase;
-    withPhrase.reserve(size + 64);
-    const int step = std::max<int>(1, int(text.size()) / occurrences);
-    for (int i = 0; i < occurrences; ++i)
-        withPhrase += text.mid(i * step, step) + line;
-    withPhrase += text.mid(occurrences * step);
-    Editor editor(QStringLiteral("$oldname"), QStringLiteral("$a_longer_new_name"), true);
+    const bool ascii = state.range(0);
+    const bool matchCase = state.range(1);
+    const QString script = withOccurrences(g_scripts.script(ascii), Occurrences);
+    SearchWindow search(OldName, NewName, matchCase);
     for (auto _ : state) {
         state.PauseTiming();
-        editor.text->setText(withPhrase);
-        editor.state.txtStart = QStringLiteral("0");
+        search.painted.text().setText(script);
+        search.fromTheStart();
         state.ResumeTiming();
-        if (fast)
-            editor.commands.replaceAll();
-        else
-            literalReplaceAll(*editor.text, QStringLiteral("$oldname"), QStringLiteral("$a_longer_new_name"));
+        if (!search.painted.repaintAfter([&] { search.click("Command4"); })) {
+            state.SkipWithError("no repaint");
+            break;
+        }
     }
-    if (editor.text->text().count(QStringLiteral("$a_longer_new_name")) != occurrences)
+    if (search.painted.text().text().count(NewName) != Occurrences)
         state.SkipWithError("wrong result");
 }
+BENCHMARK(replaceAll)->ArgNames({"ascii", "matchCase"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ReplaceAll_10000_in_1MB(benchmark::State &state) { replaceAll(state, 1 << 20, 10000, true); }
-void BM_ReplaceAll_Literal_640_in_64KB(benchmark::State &state) { replaceAll(state, 64 << 10, 640, false); }
-BENCHMARK(BM_ReplaceAll_10000_in_1MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll_Literal_640_in_64KB)->Unit(benchmark::kMillisecond);
+void literalReplaceAll640In64KB(benchmark::State &state)
+{
+    RichTextControl text;
+    const QString script = withOccurrences(g_scripts.ascii.left(64 << 10), 640);
+    for (auto _ : state) {
+        state.PauseTiming();
+        text.setText(script);
+        state.ResumeTiming();
+        if (literalReplaceAll(text, OldName, NewName) != 640)
+            state.SkipWithError("wrong result");
+    }
+}
+BENCHMARK(literalReplaceAll640In64KB)->Unit(benchmark::kMillisecond);
+
+// perl reading the script from a file, replacing without case and writing to /dev/null.
+void perlReplaceAll(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("script.pl")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(withOccurrences(g_scripts.ascii, Occurrences).toUtf8()) < 0
+        || !file.flush()) {
+        state.SkipWithError("cannot write the script");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        QProcess perl;
+        perl.setStandardOutputFile(QProcess::nullDevice());
+        perl.start(QStringLiteral("perl"), {QStringLiteral("-0777"), QStringLiteral("-pe"),
+                                            QStringLiteral("s/\\$oldname/\\$a_longer_new_name/gi"), file.fileName()});
+        if (!perl.waitForFinished(60000) || perl.exitCode() != 0) {
+            state.SkipWithError("perl failed");
+            break;
+        }
+    }
+}
+BENCHMARK(perlReplaceAll)->Unit(benchmark::kMillisecond);
 
 // ---- Highlight Sub ----
 
-void highlightSub(benchmark::State &state, int size, bool fast)
+void highlightSub(benchmark::State &state)
 {
-    Editor editor(QString(), QString(), true);
-    const QString block = QStringLiteral("sub big {\r\n") + script(size) + QStringLiteral("}\r\n");
-    editor.text->setText(block);
+    const bool ascii = state.range(0);
+    PaintedWindow painted;
+    // The script's own braces balance; one block around all of it.
+    const QString block = QStringLiteral("sub big {\n") + g_scripts.script(ascii) + QStringLiteral("}\n");
+    painted.text().setText(block);
     for (auto _ : state) {
-        editor.text->setSelStart(8);
-        if (fast)
-            editor.commands.highlightSub();
-        else
-            benchmark::DoNotOptimize(literalBraceWalk(*editor.text));
+        state.PauseTiming();
+        painted.text().setSelStart(8);
+        processUntilIdle();
+        state.ResumeTiming();
+        if (!painted.repaintAfter([&] { painted.window().action(QStringLiteral("mnuFindSub"))->trigger(); })) {
+            state.SkipWithError("no repaint");
+            break;
+        }
     }
-    if (fast && editor.text->selLength() != block.size() - 10)
+    if (painted.text().selStart() != 8 || painted.text().selLength() != painted.text().textLength() - 10)
         state.SkipWithError("wrong result");
 }
+BENCHMARK(highlightSub)->ArgName("ascii")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void BM_HighlightSub_1MB(benchmark::State &state) { highlightSub(state, 1 << 20, true); }
-void BM_HighlightSub_Literal_64KB(benchmark::State &state) { highlightSub(state, 64 << 10, false); }
-BENCHMARK(BM_HighlightSub_1MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HighlightSub_Literal_64KB)->Unit(benchmark::kMillisecond);
+void literalHighlightSub64KB(benchmark::State &state)
+{
+    RichTextControl text;
+    text.setText(QStringLiteral("sub big {\n") + g_scripts.ascii.left(64 << 10) + QStringLiteral("}\n"));
+    for (auto _ : state) {
+        text.setSelStart(8);
+        benchmark::DoNotOptimize(literalBraceWalk(text));
+    }
+}
+BENCHMARK(literalHighlightSub64KB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quietPlatformNotes();
+    const std::optional<BenchScripts> scripts = scriptsFromArguments(argc, argv);
+    if (!scripts)
+        return 1;
+    g_scripts = *scripts;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

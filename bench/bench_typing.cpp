@@ -1,46 +1,79 @@
-// Typing at the end of a long script: one Space key (press and release) with colouring while
-// typing on, through the real main window, its typing aids and its colouring pass.
-#include "app/editorwindow.h"
+// Typing in a long script as the user sees it: each key (press and release) goes through the real
+// main window, its typing aids and colouring while typing (on Space), and is timed until the text
+// has been repainted: the keys of "print x; " in turn, or Space and Enter in turn. Keys at the end of the
+// script against the same keys at its start: the cost of a key must not grow with the distance
+// from the start.
+//
+//   bench_typing [--script-mb N] [benchmark options...]
+//
+// --script-mb N   size of the generated scripts in megabytes (default 10, fractions allowed)
+#include "benchsupport.h"
+#include "benchwindow.h"
 #include "document/richtextcontrol.h"
-#include "editing/colourtable.h"
-#include "editorfixture.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
-void typeSpaceAtTheEnd(benchmark::State &state)
+
+BenchScripts g_scripts;
+
+void typeKeys(benchmark::State &state)
 {
-    EditorFixture fixture;
-    fixture.store.write("Options", "ColorCodeDuring Edit", "1");
-    fixture.context.colours = ColourTable::factory();
-    EditorWindow window(fixture.context);
-    window.show();
-    RichTextControl *text = &window.textControl();
-    QString script;
-    for (int i = 0; i < state.range(0); ++i)
-        script += QStringLiteral("    print \"line %1: $value{'key'}\\n\";\r\n").arg(i);
-    text->setText(script);
-    text->setSelStart(script.size());
-    window.state.txtStart = QString::number(script.size());
-    text->setFocus();
+    const bool ascii = state.range(0);
+    const bool atTheEnd = state.range(1);
+    const bool passes = state.range(2); // Space and Enter in turn, each one a colouring pass
+    PaintedWindow painted;
+    RichTextControl &text = painted.text();
+    painted.window().state.txtStart = QStringLiteral("0");
+    text.setText(g_scripts.script(ascii));
+    const int length = text.textLength();
+    const int caret = atTheEnd ? length : 0;
+    text.setSelStart(caret);
+    painted.window().state.txtStart = QString::number(caret);
+    processUntilIdle();
+
+    static const Qt::Key keys[] = {Qt::Key_P, Qt::Key_R, Qt::Key_I, Qt::Key_N, Qt::Key_T,
+                                   Qt::Key_Space, Qt::Key_X, Qt::Key_Semicolon, Qt::Key_Space};
+    int pressed = 0;
     for (auto _ : state) {
-        QTest::keyClicks(text, QStringLiteral("x"));
-        QTest::keyClick(text, Qt::Key_Space);
+        const Qt::Key key = passes ? (pressed % 2 ? Qt::Key_Return : Qt::Key_Space) : keys[pressed % std::size(keys)];
+        ++pressed;
+        if (!painted.repaintAfter([&] { QTest::keyClick(&text, key); })) {
+            state.SkipWithError("no repaint after a key");
+            break;
+        }
     }
+    if (text.textLength() < length + pressed) // Enter puts in CR LF and maybe an indentation
+        state.SkipWithError("not every key went in");
+    state.counters["MB"] = g_scripts.megabytes.toDouble();
 }
+
 } // namespace
 
-BENCHMARK(typeSpaceAtTheEnd)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(typeKeys)
+    ->ArgNames({"ascii", "atTheEnd", "passes"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quietPlatformNotes();
+    const std::optional<BenchScripts> scripts = scriptsFromArguments(argc, argv);
+    if (!scripts)
+        return 1;
+    g_scripts = *scripts;
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

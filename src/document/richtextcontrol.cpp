@@ -1,6 +1,7 @@
 #include "richtextcontrol.h"
 
 #include "scriptreading.h"
+#include "textaccessibility.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -72,10 +73,17 @@ RichTextControl::RichTextControl(QWidget *parent)
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    // Scintilla lays out a line as a whole, however long. Keeping the layouts of the lines on
+    // screen (not only the caret's) spares a script with a very long line a new layout of it on
+    // every repaint, the caret's blinking included, while the caret is on another line.
+    sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     // Only the notices before a change: QScintilla answers every notice after an insert or a
     // delete by counting the characters from the start of the text (for accessibility), which
     // makes each keystroke cost time in proportion to the script's length.
     sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // The same counting runs on every caret move and repaint unless the control's accessible
+    // is the plain one, as it is while no assistive technology listens.
+    TextAccessibility::install();
 
     m_styles.append(StyleKey{qRgb(0, 0, 0), QString(), 0});
     setBaseFont(font());
@@ -185,6 +193,20 @@ QByteArray RichTextControl::utf8Text() const
     return QByteArray(bytes, length);
 }
 
+int RichTextControl::textLength() const
+{
+    return int(sci(SCI_INDEXPOSITIONFROMLINE, sci(SCI_GETLINECOUNT), SC_LINECHARACTERINDEX_UTF16));
+}
+
+RichTextControl::TextPiece RichTextControl::textPiece(int from, int to) const
+{
+    ByteMapper mapper(*this);
+    const long start = mapper.map(from);
+    const long end = std::max(start, mapper.map(to));
+    const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, start, end - start));
+    return TextPiece{toPosition(start), QString::fromUtf8(bytes, end - start)};
+}
+
 void RichTextControl::setText(const QString &text)
 {
     replaceAll(TextFileCodec::normaliseLineEnds(text.toUtf8()));
@@ -202,6 +224,9 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     const long eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETMODEVENTMASK, 0);
     sci(SCI_CLEARALL);
+    // Caret and view go to the start while the text is empty: afterwards that would lay out the
+    // whole first line (seconds for a script on one line), only to lay it out again when shown.
+    sci(SCI_GOTOPOS, 0);
     // APPENDTEXT takes a length, so a NUL byte in a file does not cut the text short.
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
@@ -209,7 +234,7 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
-    sci(SCI_GOTOPOS, 0);
+    sci(SCI_SETEMPTYSELECTION, 0);
     m_changed = true; // replacing the whole text is a change even when it was empty before
 }
 

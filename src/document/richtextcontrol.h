@@ -26,6 +26,15 @@ public:
     QString text() const;
     // The whole text as it is held: UTF-8 with CR LF line ends.
     QByteArray utf8Text() const;
+    // text().size(), from the line index.
+    int textLength() const;
+    // The text from position `from` up to `to`, read from that part only. Each bound is taken as
+    // a caret would take it; the piece begins at `start` (from, or the position before it).
+    struct TextPiece {
+        int start = 0;
+        QString text;
+    };
+    TextPiece textPiece(int from, int to) const;
     // Replaces everything, empties the undo history, caret at 0, all black. Lone LFs and lone CRs
     // become CR LF, so text the program builds with "\n" counts two per line break like any other.
     void setText(const QString &text) override;

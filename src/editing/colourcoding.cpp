@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int MinimumLength = 2; // the commands leave shorter scripts alone
 }
@@ -23,23 +25,30 @@ ColourCoding::ColourCoding(QWidget *window, RichTextControl &text, ColourTable &
 
 void ColourCoding::colourFromMark()
 {
-    pass(m_text.text());
-}
-
-void ColourCoding::pass(const QString &text)
-{
     const int end = m_text.selStart();
     bool isNumber = false;
     const int start = m_state.txtStart.trimmed().toInt(&isNumber);
     // The pass would fail at its first step on a mark that is no position; it then stops silently.
     if (!isNumber || start < 0 || start > end)
         return;
+    pass(start, end);
+}
 
-    const QVector<ColourMatcher::Run> found = ColourMatcher::runs(text, start, end, m_colours);
+void ColourCoding::pass(int start, int end)
+{
+    // Only the text the matches beginning at start..end can cover is read, with one position more
+    // on either side for the rules about positions inside CR LF and surrogate pairs: typing at the
+    // end of a long script reads a few characters, not the whole script.
+    int longest = 0;
+    for (const ColourTable::Entry &entry : m_colours.entries)
+        longest = std::max(longest, int(entry.word.size()));
+    const RichTextControl::TextPiece piece = m_text.textPiece(start - 1, end + longest + 1);
+    const QVector<ColourMatcher::Run> found =
+        ColourMatcher::runs(piece.text, start - piece.start, end - piece.start, m_colours);
     QVector<RichTextControl::ColourRun> runs;
     runs.reserve(found.size());
     for (const ColourMatcher::Run &run : found)
-        runs.append(RichTextControl::ColourRun{run.start, run.length, QColor::fromRgb(run.colour)});
+        runs.append(RichTextControl::ColourRun{piece.start + run.start, run.length, QColor::fromRgb(run.colour)});
     m_text.applyColourRuns(runs);
 
     // Where the last step of the position-by-position pass leaves the selection. Moving there
@@ -52,15 +61,14 @@ void ColourCoding::pass(const QString &text)
 
 void ColourCoding::colourWholeScript()
 {
-    const QString text = m_text.text();
-    const int length = int(text.size());
+    const int length = m_text.textLength();
     if (length < MinimumLength)
         return;
     const int caret = m_text.selStart();
     m_text.setSelStart(length);
     m_state.txtStart = QStringLiteral("0");
     m_working->showMessage(WorkingCaption);
-    pass(text);
+    colourFromMark();
     m_state.txtStart = QString::number(caret);
     m_text.setSelStart(caret);
     m_working->hide();
@@ -69,16 +77,13 @@ void ColourCoding::colourWholeScript()
 void ColourCoding::colourSelection()
 {
     const int selection = m_text.selLength();
-    if (selection == 0)
-        return;
-    const QString text = m_text.text();
-    if (text.size() < MinimumLength)
+    if (selection == 0 || m_text.textLength() < MinimumLength)
         return;
     const int start = m_text.selStart();
     m_state.txtStart = QString::number(start);
     m_text.setSelStart(start + selection);
     m_working->showMessage(WorkingCaption);
-    pass(text);
+    colourFromMark();
     m_state.txtStart = QString::number(start);
     m_text.setSelStart(start);
     m_working->hide();

@@ -48,7 +48,9 @@ public:
     WorkingWindow &workingWindow() const { return *m_working; }
 
 private:
-    void pass(const QString &text); // text: the control's text, read once by the caller
+    // Colours the matches beginning at start..end (positions, both included) and leaves the
+    // selection where the position-by-position pass would.
+    void pass(int start, int end);
 
     QWidget *m_window;
     RichTextControl &m_text;

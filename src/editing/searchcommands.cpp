@@ -15,13 +15,13 @@ constexpr int HourglassPointer = 11;
 constexpr int DefaultPointer = 0;
 const QString SearchingFor = QStringLiteral("Searching for");
 
-// The replacement as the control will hold it (line ends CR LF), so its length is the one
-// inserted.
-QString asInserted(const QString &replacement)
+// A phrase or replacement as the control holds text (line ends CR LF): a phrase typed or pasted
+// with LF finds its text in the script, and a replacement's length is the one inserted.
+QString asHeld(const QString &text)
 {
-    if (!replacement.contains(QLatin1Char('\r')) && !replacement.contains(QLatin1Char('\n')))
-        return replacement;
-    return QString::fromUtf8(TextFileCodec::normaliseLineEnds(replacement.toUtf8()));
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    return QString::fromUtf8(TextFileCodec::normaliseLineEnds(text.toUtf8()));
 }
 } // namespace
 
@@ -115,12 +115,12 @@ void SearchCommands::search(bool fromWindow, bool replace)
     }
     const QString text = m_text.text();
     const int start = startMark();
-    const TextSearch::PhraseMatcher matcher(find.phrase(), find.matchCase());
+    const TextSearch::PhraseMatcher matcher(asHeld(find.phrase()), find.matchCase());
     if (const std::optional<TextSearch::Match> match = matcher.find(text, start)) {
         m_text.setSelStart(match->start);
         m_text.setSelLength(match->length);
         if (replace) {
-            const QString replacement = asInserted(find.replacement());
+            const QString replacement = asHeld(find.replacement());
             m_text.setSelText(replacement);
             setStartMark(match->scanPosition + int(replacement.size()));
         } else {
@@ -145,8 +145,8 @@ void SearchCommands::replaceAll()
     if (find.entireFile())
         setStartMark(0);
     m_setHint(SearchingFor);
-    const QString replacement = asInserted(find.replacement());
-    const TextSearch::PhraseMatcher matcher(find.phrase(), find.matchCase());
+    const QString replacement = asHeld(find.replacement());
+    const TextSearch::PhraseMatcher matcher(asHeld(find.phrase()), find.matchCase());
     const TextSearch::ReplaceAllPlan plan =
         TextSearch::planReplaceAll(m_text.text(), startMark(), matcher, int(replacement.size()));
     // The plan's edits follow one another (each start counts the replacements before it);

@@ -1,5 +1,7 @@
 #include "textsearch.h"
 
+#include "document/caretposition.h"
+
 #include <array>
 #include <climits>
 #include <cmath>
@@ -10,8 +12,6 @@ namespace TextSearch {
 
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 bool isSurrogate(char16_t c) { return c >= 0xD800 && c < 0xE000; }
 
 // The locale's upper case of single code units, looked up once per unit. A unit is "simple"
@@ -87,33 +87,18 @@ int foldedIndexOf(QStringView text, int from, int end, QStringView pattern, Uppe
     return -1;
 }
 
-// The first unit from `from` on whose upper case is not a single simple unit; text.size() if none.
-int nextComplex(QStringView text, int from, UpperFold &fold)
+// The first unit in [from, end) whose upper case is not a single simple unit; end if none.
+int nextComplex(QStringView text, int from, int end, UpperFold &fold)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.data());
-    const int n = int(text.size());
-    for (int i = from; i < n; ++i) {
+    for (int i = from; i < end; ++i) {
         if (s[i] >= 0x80 && fold(s[i]) == UpperFold::Complex)
             return i;
     }
-    return n;
+    return end;
 }
 
 } // namespace
-
-int snap(QStringView text, int position)
-{
-    const int n = int(text.size());
-    if (position <= 0)
-        return 0;
-    if (position >= n)
-        return n;
-    const char16_t before = text[position - 1].unicode();
-    const char16_t at = text[position].unicode();
-    if ((before == u'\r' && at == u'\n') || (isHighSurrogate(before) && isLowSurrogate(at)))
-        return position - 1;
-    return position;
-}
 
 PhraseMatcher::PhraseMatcher(const QString &phrase, bool matchCase, const QLocale &locale)
     : m_phrase(phrase), m_matchCase(matchCase), m_locale(locale), m_matcher(phrase, Qt::CaseSensitive)
@@ -127,8 +112,8 @@ PhraseMatcher::PhraseMatcher(const QString &phrase, bool matchCase, const QLocal
 
 std::optional<Match> PhraseMatcher::testAt(QStringView text, int position) const
 {
-    const int start = snap(text, position);
-    const int end = snap(text, start + int(std::min<qsizetype>(m_phrase.size(), INT_MAX - start)));
+    const int start = caretposition::snapped(text, position);
+    const int end = caretposition::snapped(text, start + int(std::min<qsizetype>(m_phrase.size(), INT_MAX - start)));
     const QStringView window = text.mid(start, end - start);
     const bool equal = m_matchCase ? window == m_phrase : m_locale.toUpper(window.toString()) == m_upper;
     if (!equal)
@@ -143,7 +128,7 @@ std::optional<Match> PhraseMatcher::find(QStringView text, int from) const
         return std::nullopt;
     // A scan position inside CR LF or a pair tests the window before it, which no search from
     // `from` onwards would look at.
-    if (snap(text, from) != from) {
+    if (caretposition::snapped(text, from) != from) {
         if (auto match = testAt(text, from))
             return match;
         ++from;
@@ -171,14 +156,19 @@ std::optional<Match> PhraseMatcher::findExact(QStringView text, int from) const
 // Without Match Case. Windows of simple units only are upper-cased unit by unit, so they match
 // exactly where their folded units equal the upper-cased phrase (which then has the phrase's
 // length). Windows that hold a complex unit are few; each gets the exact test.
+// The next complex unit is looked for in a stretch that doubles while none turns up, so a search
+// reads about as far past `from` as its match lies: Replace All, one search per match, stays
+// linear in the text where a look to the end of the text each time would be quadratic.
 std::optional<Match> PhraseMatcher::findFolded(QStringView text, int from) const
 {
     UpperFold &fold = foldFor(m_locale);
     const int n = int(text.size());
     const int length = int(m_phrase.size());
     const bool foldable = m_upper.size() == m_phrase.size();
+    qsizetype stretch = std::max(256, 2 * length);
     for (int position = from; position <= n;) {
-        const int complex = nextComplex(text, position, fold);
+        const int end = int(std::min<qsizetype>(n, position + stretch));
+        const int complex = nextComplex(text, position, end, fold);
         if (foldable) {
             for (int at = foldedIndexOf(text, position, complex, m_upper, fold); at >= 0;
                  at = foldedIndexOf(text, at + 1, complex, m_upper, fold)) {
@@ -188,6 +178,12 @@ std::optional<Match> PhraseMatcher::findFolded(QStringView text, int from) const
         }
         if (complex == n)
             return std::nullopt;
+        if (complex == end) {
+            // Windows starting in the last length - 1 units reach past the stretch: next round.
+            position = end - length + 1;
+            stretch *= 2;
+            continue;
+        }
         for (int at = std::max(position, complex - length + 1); at <= complex; ++at) {
             if (auto match = testAt(text, at))
                 return match;
@@ -237,9 +233,9 @@ BraceBlock matchBrace(QStringView text, int selStart, int selLength)
 {
     const int n = int(text.size());
     BraceBlock block;
-    block.start = snap(text, selStart);
-    block.length = selLength > 0 ? snap(text, block.start + selLength) - block.start
-                                 : snap(text, block.start + 1) - block.start;
+    block.start = caretposition::snapped(text, selStart);
+    block.length = selLength > 0 ? caretposition::snapped(text, block.start + selLength) - block.start
+                                 : caretposition::snapped(text, block.start + 1) - block.start;
     if (block.length != 1 || text[block.start] != u'{')
         return block;
 

@@ -13,10 +13,6 @@
 // when every position is tested by selecting there, but finds matches with fast string search.
 namespace TextSearch {
 
-// A position as the control takes it for a caret: clamped to the text, and a position inside
-// CR LF or inside a surrogate pair moves back before it.
-int snap(QStringView text, int position);
-
 // Where the match test at a scan position left the selection.
 struct Match {
     int scanPosition = 0; // the position tested (the start mark's arithmetic uses it)

@@ -1,4 +1,5 @@
 #include "document/richtextcontrol.h"
+#include "caretmodel.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -13,15 +14,7 @@ struct ColourModel {
     int insertionAt = -1;
     QRgb insertionColour = 0;
 
-    int snap(int p) const
-    {
-        p = qBound(0, p, int(text.size()));
-        if (p > 0 && p < text.size()
-            && ((text[p - 1] == QLatin1Char('\r') && text[p] == QLatin1Char('\n'))
-                || (text[p - 1].isHighSurrogate() && text[p].isLowSurrogate())))
-            --p;
-        return p;
-    }
+    int snap(int p) const { return naiveCaretPosition(text, p); }
     void setText(const QString &s)
     {
         text = s;

@@ -1,4 +1,5 @@
 #include "document/richtextcontrol.h"
+#include "caretmodel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,16 +35,7 @@ struct TextModel {
         }
         return out;
     }
-    // Clamped to the text; between CR and LF or inside a surrogate pair: the position before.
-    int snap(int p) const
-    {
-        p = qBound(0, p, int(text.size()));
-        if (p > 0 && p < text.size()
-            && ((text[p - 1] == QLatin1Char('\r') && text[p] == QLatin1Char('\n'))
-                || (text[p - 1].isHighSurrogate() && text[p].isLowSurrogate())))
-            --p;
-        return p;
-    }
+    int snap(int p) const { return naiveCaretPosition(text, p); }
     int lineOf(int p) const { return int(text.left(snap(p)).count(QLatin1Char('\n'))); }
     void setText(const QString &s) { text = normalised(s); selStart = selLength = 0; }
     void setSelStart(int p) { selStart = snap(p); selLength = 0; }
@@ -89,6 +81,8 @@ private slots:
     void changeSignals_data();
     void changeSignals();
     void setTextEmptiesUndoHistory();
+    void newTextShowsFromItsStart_data();
+    void newTextShowsFromItsStart();
     void loadFile_data();
     void loadFile();
     void loadFileFailureKeepsContent_data();
@@ -206,6 +200,14 @@ void TestRichTextControl::matchesStringModel()
             const int p = random.bounded(-1, int(model.text.size()) + 3);
             QVERIFY2(control.getLineFromChar(p) == model.lineOf(p), where + " line of " + QByteArray::number(p));
         }
+        QVERIFY2(control.textLength() == model.text.size(), where);
+        const int from = random.bounded(-2, int(model.text.size()) + 3);
+        const int to = random.bounded(-2, int(model.text.size()) + 3);
+        const RichTextControl::TextPiece piece = control.textPiece(from, to);
+        const int start = model.snap(from);
+        QVERIFY2(piece.start == start, where + " piece from " + QByteArray::number(from));
+        QVERIFY2(piece.text == model.text.mid(start, std::max(0, model.snap(to) - start)),
+                 where + " piece " + QByteArray::number(from) + ".." + QByteArray::number(to));
     }
 }
 
@@ -279,6 +281,42 @@ void TestRichTextControl::changeSignals()
     QSignalSpy spy(&control, &RichTextControl::change);
     operation(control);
     QCOMPARE(spy.count(), changes);
+}
+
+void TestRichTextControl::newTextShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("belowStart"); // where Down takes the caret from the start; -1: not tried
+    QTest::newRow("one long line") << QString(5000, QLatin1Char('x')) << -1;
+    QTest::newRow("many long lines") << QString(QString(300, QLatin1Char('y')) + QStringLiteral("\n")).repeated(400) << 302;
+}
+
+// Whatever the view showed before, new text shows from its start, caret at 0, nothing selected.
+void TestRichTextControl::newTextShowsFromItsStart()
+{
+    QFETCH(QString, text);
+    QFETCH(int, belowStart);
+    RichTextControl control;
+    control.resize(300, 200);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    control.setText(QString(4000, QLatin1Char('a')) + QStringLiteral("\n").repeated(500) + QStringLiteral("b"));
+    control.setSelStart(4000);
+    control.setSelLength(10000);
+    QCoreApplication::processEvents();
+    QVERIFY(control.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+    QVERIFY(control.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
+
+    control.setText(text);
+    QCoreApplication::processEvents();
+    QCOMPARE(control.selStart(), 0);
+    QCOMPARE(control.selLength(), 0);
+    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
+    if (belowStart >= 0) {
+        QTest::keyClick(&control, Qt::Key_Down); // the column the caret keeps is the start's too
+        QCOMPARE(control.selStart(), belowStart);
+    }
 }
 
 void TestRichTextControl::setTextEmptiesUndoHistory()

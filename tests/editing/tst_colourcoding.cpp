@@ -187,6 +187,37 @@ private slots:
         }
     }
 
+    // Colouring while typing near the end of a long script reads only the end of it; the
+    // colours are still those of the literal pass, also for words that run up to the caret's
+    // neighbourhood's edges (CR LF, pairs, words reaching past the caret).
+    void typingAtTheEndOfALongScriptAgreesWithLiteralPass()
+    {
+        oracle::Generator random(2718);
+        for (int round = 0; round < 60; ++round) {
+            BareFixture f;
+            f.colours = random.table();
+            QString script;
+            while (script.size() < 3000)
+                script += random.script(f.colours);
+            f.text->setText(script);
+            oracle::Model model(f.text->text());
+            const int size = int(model.text.size());
+            precolour(random, *f.text, model);
+            const int caret = size - random.below(30);
+            const int mark = caret - random.below(30);
+            f.state.txtStart = QString::number(mark);
+            f.text->setSelStart(caret);
+            const int snapped = f.text->selStart();
+            oracle::literalPass(model, mark, snapped, f.colours);
+            f.coding.colourTyped();
+            QCOMPARE(f.text->selStart(), snapped);
+            QCOMPARE(f.state.txtStart, QString::number(snapped));
+            const int difference = firstDifference(*f.text, model);
+            QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, mark %2, caret %3, differs at %4")
+                                                    .arg(round).arg(mark).arg(snapped).arg(difference)));
+        }
+    }
+
     // The model's position rules are the control's own: the pass done literally on the control
     // gives the same colours as on the model.
     void modelAgreesWithLiteralPassOnTheControl()

@@ -1,4 +1,5 @@
 #include "editing/editorstate.h"
+#include "caretmodel.h"
 #include "document/richtextcontrol.h"
 #include "editing/findwindow.h"
 #include "editing/searchcommands.h"
@@ -24,17 +25,7 @@ struct ModelControl {
     int start = 0;
     int length = 0;
 
-    int snap(int p) const
-    {
-        if (p <= 0)
-            return 0;
-        if (p >= text.size())
-            return int(text.size());
-        const QChar before = text[p - 1], at = text[p];
-        if ((before == u'\r' && at == u'\n') || (before.isHighSurrogate() && at.isLowSurrogate()))
-            return p - 1;
-        return p;
-    }
+    int snap(int p) const { return naiveCaretPosition(text, p); }
     void setSelStart(int p)
     {
         start = snap(p);
@@ -58,6 +49,14 @@ struct ModelOutcome {
     QStringList messages;
 };
 
+// Line ends as the control holds them: every lone CR or LF becomes CR LF.
+QString withCrLf(QString s)
+{
+    return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+        .replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
 bool sameWords(const QString &a, const QString &b, bool matchCase)
 {
     return matchCase ? a == b : QLocale().toUpper(a) == QLocale().toUpper(b);
@@ -69,9 +68,10 @@ ModelOutcome outcomeOf(const ModelControl &m, int mark, QStringList messages)
 }
 
 // Find Next / Replace Next tested at every position from the mark to the end of the text.
-ModelOutcome literalFindNext(ModelControl m, int mark, const QString &f, const QString &r, bool matchCase,
+ModelOutcome literalFindNext(ModelControl m, int mark, const QString &typed, const QString &r, bool matchCase,
                              bool entireFile, bool replace)
 {
+    const QString f = withCrLf(typed);
     if (entireFile)
         mark = 0;
     const int end = int(m.text.size());
@@ -89,9 +89,10 @@ ModelOutcome literalFindNext(ModelControl m, int mark, const QString &f, const Q
 }
 
 // Replace All with its end following the text as it changes; an empty phrase replaces nothing.
-ModelOutcome literalReplaceAll(ModelControl m, int mark, const QString &f, const QString &r, bool matchCase,
+ModelOutcome literalReplaceAll(ModelControl m, int mark, const QString &typed, const QString &r, bool matchCase,
                                bool entireFile)
 {
+    const QString f = withCrLf(typed);
     if (entireFile)
         mark = 0;
     int p = mark;
@@ -222,6 +223,42 @@ QString describe(const ModelOutcome &o)
         .arg(o.mark, o.messages.join(QLatin1Char('|')), QString(o.text).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")));
 }
 
+// Runs the four commands from the same start and compares each with the position-by-position
+// model; the first disagreement, described, or an empty string.
+QString disagreement(Harness &harness, const ModelControl &m, int mark, const QString &f, const QString &r,
+                     bool matchCase, bool entireFile)
+{
+    harness.setFields(f, r, matchCase, entireFile);
+    const struct {
+        const char *name;
+        void (SearchCommands::*command)();
+        ModelOutcome expected;
+    } commands[] = {
+        {"Find Next", &SearchCommands::findNext, literalFindNext(m, mark, f, r, matchCase, entireFile, false)},
+        {"Find Again", &SearchCommands::findAgain, literalFindNext(m, mark, f, r, matchCase, false, false)},
+        {"Replace Next", &SearchCommands::replaceNext, literalFindNext(m, mark, f, r, matchCase, entireFile, true)},
+        {"Replace All", &SearchCommands::replaceAll, literalReplaceAll(m, mark, f, r, matchCase, entireFile)},
+    };
+    for (const auto &command : commands) {
+        harness.load(m, mark);
+        (harness.commands.*command.command)();
+        const ModelOutcome actual = harness.outcome();
+        const ModelOutcome &expected = command.expected;
+        if (actual.text != expected.text || actual.selStart != expected.selStart
+            || actual.selLength != expected.selLength || actual.mark != expected.mark
+            || actual.messages != expected.messages) {
+            return QStringLiteral("%1, phrase \"%2\" by \"%3\" case %4 entire %5 mark %6\n"
+                                  "  start: %7\n  real:  %8\n  model: %9")
+                .arg(QLatin1String(command.name), f, r)
+                .arg(matchCase)
+                .arg(entireFile)
+                .arg(mark)
+                .arg(describe(outcomeOf(m, mark, {})), describe(actual), describe(expected));
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TextSearch::BraceBlock::Outcome)
@@ -256,38 +293,89 @@ private slots:
             const QString r = random.bounded(3) ? Words[random.bounded(int(Words.size()))] : QString();
             const bool matchCase = random.bounded(2);
             const bool entireFile = random.bounded(4) == 0;
-            harness.setFields(f, r, matchCase, entireFile);
-
-            const struct {
-                const char *name;
-                void (SearchCommands::*command)();
-                ModelOutcome expected;
-            } commands[] = {
-                {"Find Next", &SearchCommands::findNext, literalFindNext(m, mark, f, r, matchCase, entireFile, false)},
-                {"Find Again", &SearchCommands::findAgain, literalFindNext(m, mark, f, r, matchCase, false, false)},
-                {"Replace Next", &SearchCommands::replaceNext, literalFindNext(m, mark, f, r, matchCase, entireFile, true)},
-                {"Replace All", &SearchCommands::replaceAll, literalReplaceAll(m, mark, f, r, matchCase, entireFile)},
-            };
-            for (const auto &command : commands) {
-                harness.load(m, mark);
-                (harness.commands.*command.command)();
-                const ModelOutcome actual = harness.outcome();
-                const ModelOutcome &expected = command.expected;
-                if (actual.text != expected.text || actual.selStart != expected.selStart
-                    || actual.selLength != expected.selLength || actual.mark != expected.mark
-                    || actual.messages != expected.messages) {
-                    QFAIL(qPrintable(QStringLiteral("%1, round %2, phrase \"%3\" by \"%4\" case %5 entire %6 mark %7\n"
-                                                    "  start: %8\n  real:  %9\n  model: %10")
-                                         .arg(QLatin1String(command.name))
-                                         .arg(round)
-                                         .arg(f, r)
-                                         .arg(matchCase)
-                                         .arg(entireFile)
-                                         .arg(mark)
-                                         .arg(describe(outcomeOf(m, mark, {})), describe(actual), describe(expected))));
-                }
-            }
+            const QString failure = disagreement(harness, m, mark, f, r, matchCase, entireFile);
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("round %1, %2").arg(round).arg(failure)));
         }
+    }
+
+    // Long scripts without Match Case, pure ASCII and with a rare character whose upper case is
+    // longer, so the search looks far ahead for such characters, past several stretches.
+    void longScriptsWithoutMatchCaseAgreeWithPositionByPositionScan_data()
+    {
+        QTest::addColumn<QString>("rare"); // put in now and then; empty: pure ASCII
+        QTest::newRow("pure ASCII") << QString();
+        QTest::newRow("rare 'ß'") << QStringLiteral("ß");
+        QTest::newRow("rare 'ﬁ'") << QStringLiteral("ﬁ");
+        QTest::newRow("rare character outside the BMP") << QStringLiteral("𐐨");
+    }
+    void longScriptsWithoutMatchCaseAgreeWithPositionByPositionScan()
+    {
+        QFETCH(QString, rare);
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        static const QStringList ascii = {
+            QStringLiteral("print"), QStringLiteral("PRINT"), QStringLiteral("$value"), QStringLiteral(" "),
+            QStringLiteral(" "), QStringLiteral(";"), QStringLiteral("\r\n"), QStringLiteral("ss"),
+            QStringLiteral("fi"), QStringLiteral("Sub"), QStringLiteral("{"), QStringLiteral("}"),
+        };
+        QRandomGenerator random(4711);
+        Harness harness;
+        for (int round = 0; round < 30; ++round) {
+            ModelControl m;
+            const int words = random.bounded(200, 1500);
+            for (int i = 0; i < words; ++i)
+                m.text += !rare.isEmpty() && random.bounded(300) == 0 ? rare : ascii[random.bounded(int(ascii.size()))];
+            m.setSelStart(random.bounded(int(m.text.size()) + 1));
+            const int mark = random.bounded(int(m.text.size()) + 1);
+            // A piece of the script in other case: short ones are found often, long ones rarely.
+            const int from = random.bounded(int(m.text.size()));
+            const QString piece = m.text.mid(from, random.bounded(4) ? 1 + random.bounded(8) : 100 + random.bounded(300));
+            const QString f = random.bounded(2) ? piece.toUpper() : piece.toLower();
+            const QString r = random.bounded(2) ? QStringLiteral("X") : QStringLiteral("longer replacement");
+            const QString failure = disagreement(harness, m, mark, f, r, false, random.bounded(4) == 0);
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("round %1, %2").arg(round).arg(failure)));
+        }
+    }
+
+    // The script holds CR LF; a phrase typed or pasted with LF (or CR) line breaks finds it.
+    void phraseWithLoneLineBreaksFindsTheScriptsLineEnds_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("text");     // afterwards
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("mark");
+        const QString script = QStringLiteral("one\r\ntwo\r\none\r\ntwo");
+        QTest::newRow("Find Next, LF") << "find" << "one\ntwo" << "" << script << 0 << 8 << "8";
+        QTest::newRow("Find Next, CR, no case") << "find" << "E\rT" << "" << script << 2 << 4 << "6";
+        QTest::newRow("Replace Next") << "replace" << "one\ntwo" << "1\n2" << "1\r\n2\r\none\r\ntwo" << 4 << 0 << "4";
+        QTest::newRow("Replace All") << "all" << "e\nt" << "E T" << "onE Two\r\nonE Two" << 16 << 0 << "16";
+    }
+    void phraseWithLoneLineBreaksFindsTheScriptsLineEnds()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, phrase);
+        QFETCH(QString, replacement);
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, mark);
+        Harness harness;
+        harness.setFields(phrase, replacement, false, false);
+        harness.load(ModelControl{QStringLiteral("one\r\ntwo\r\none\r\ntwo")}, 0);
+        if (command == QLatin1String("find"))
+            harness.commands.findNext();
+        else if (command == QLatin1String("replace"))
+            harness.commands.replaceNext();
+        else
+            harness.commands.replaceAll();
+        const ModelOutcome outcome = harness.outcome();
+        QCOMPARE(outcome.text, text);
+        QCOMPARE(outcome.selStart, selStart);
+        QCOMPARE(outcome.selLength, selLength);
+        QCOMPARE(outcome.mark, mark);
+        QCOMPARE(outcome.messages, command == QLatin1String("all") ? QStringList{QStringLiteral("Done Searching File")} : QStringList());
     }
 
     void braceWalkAgreesWithCharacterByCharacterWalk()
@@ -342,6 +430,33 @@ private slots:
         if (match) {
             QCOMPARE(match->start, start);
             QCOMPARE(match->length, length);
+        }
+    }
+
+    // A single match anywhere in a long text without Match Case, however far from the start of
+    // the search, with or without a character of longer upper case on the way.
+    void farMatchIsFoundWhereverItLies_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("onTheWay"); // put halfway to the match; empty: pure ASCII
+        QTest::newRow("one character") << "q" << "";
+        QTest::newRow("a word") << "needle" << "";
+        QTest::newRow("a word, 'ß' on the way") << "needle" << "ß";
+        QTest::newRow("a long phrase") << QString(300, QLatin1Char('q')) << "";
+        QTest::newRow("a long phrase, 'ﬁ' on the way") << QString(300, QLatin1Char('q')) << "ﬁ";
+    }
+    void farMatchIsFoundWhereverItLies()
+    {
+        QFETCH(QString, phrase);
+        QFETCH(QString, onTheWay);
+        const TextSearch::PhraseMatcher matcher(phrase.toUpper(), false, QLocale::c());
+        for (int at = 0; at < 3000; ++at) {
+            QString text = QString(at, QLatin1Char('x')) + phrase + QStringLiteral("xx");
+            if (!onTheWay.isEmpty() && at > 1)
+                text[at / 2] = onTheWay[0];
+            const auto match = matcher.find(text, 0);
+            QVERIFY2(match && match->start == at && match->length == phrase.size(), qPrintable(QString::number(at)));
+            QVERIFY2(!matcher.find(text, at + 1), qPrintable(QString::number(at)));
         }
     }
 
