@@ -12,6 +12,7 @@
 #include "editorcontext.h"
 #include "editorlayout.h"
 #include "execution/runcommands.h"
+#include "librarytools.h"
 #include "mainmenu.h"
 #include "platform/menucaption.h"
 #include "palettepositions.h"
@@ -141,6 +142,7 @@ void EditorWindow::defineCommands()
     defineProgramCommands();
     defineToolCommands();
     defineOptionCommands();
+    defineLibraryCommands(m_commands, *this, m_context);
 }
 
 void EditorWindow::defineFileCommands()

@@ -20,6 +20,7 @@ FileWriteResult failed(const QString &step, int error)
 {
     FileWriteResult result;
     result.error = QStringLiteral("%1: %2.").arg(step, systemErrorText(error));
+    result.systemError = error;
     return result;
 }
 
@@ -129,8 +130,9 @@ std::optional<FileWriteResult> replaceByRename(const QByteArray &target, const s
     FileWriteResult result;
     result.stamp = stampOf(written);
     if (!syncFolder(folderOf(target))) {
+        result.systemError = errno;
         result.error = QStringLiteral("The file was saved, but its folder cannot be written to disk: %1.")
-                           .arg(systemErrorText(errno));
+                           .arg(systemErrorText(result.systemError));
         return result;
     }
     result.ok = true;

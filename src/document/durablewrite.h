@@ -18,6 +18,7 @@
 struct FileWriteResult {
     bool ok = false;
     QString error; // when not ok: why, in a sentence the user can be shown
+    int systemError = 0; // when not ok: the errno of the failing step (0 when there was none)
     // The file as written. Set also in the rare failure after the new contents are in place
     // (the folder could not be synced), so a later "changed by another program" check is right.
     FileStamp stamp;

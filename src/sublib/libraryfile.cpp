@@ -1,0 +1,174 @@
+#include "libraryfile.h"
+
+#include "document/durablewrite.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 Size = RoutineRecord::Size;
+
+// Opens a regular file for reading and writing; -1 with errno set otherwise.
+int openRegular(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | flags, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (!S_ISREG(status.st_mode))
+        error = EACCES; // a folder, a device or a pipe is no library
+    if (error) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+qint64 lengthOf(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 ? qint64(status.st_size) : -1;
+}
+
+// Reads length bytes at offset; the count read, or -1 with errno set.
+qint64 readAt(int fd, char *into, qint64 length, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, into + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+} // namespace
+
+LibraryFile::LibraryFile(QString path, int fd, int count) : m_path(std::move(path)), m_fd(fd), m_count(count) {}
+
+LibraryFile::~LibraryFile()
+{
+    ::close(m_fd);
+}
+
+std::unique_ptr<LibraryFile> LibraryFile::open(const QString &path, FileError &error)
+{
+    const int fd = openRegular(path, O_CREAT);
+    const qint64 length = fd < 0 ? -1 : lengthOf(fd);
+    if (length < 0) {
+        error = fileErrorOf(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<LibraryFile>(new LibraryFile(path, fd, int(length / Size)));
+}
+
+bool LibraryFile::fail(int systemError)
+{
+    m_error = fileErrorOf(systemError);
+    return false;
+}
+
+bool LibraryFile::failPastEnd()
+{
+    m_error = {FileCondition::PastEnd, QString()};
+    return false;
+}
+
+bool LibraryFile::read(int n, RoutineRecord &record)
+{
+    char bytes[Size];
+    const qint64 got = readAt(m_fd, bytes, Size, (n - 1) * Size);
+    if (got < 0)
+        return fail(errno);
+    if (got < Size) // the file was shortened behind our back
+        return failPastEnd();
+    record = RoutineRecord::fromBytes(bytes);
+    return true;
+}
+
+bool LibraryFile::readAll(QByteArray &records)
+{
+    records.resize(m_count * Size);
+    const qint64 got = readAt(m_fd, records.data(), records.size(), 0);
+    if (got < 0)
+        return fail(errno);
+    if (got < records.size())
+        return failPastEnd();
+    return true;
+}
+
+bool LibraryFile::write(int n, const RoutineRecord &record)
+{
+    const QByteArray bytes = record.toBytes();
+    qint64 done = 0;
+    while (done < Size) {
+        const ssize_t put = ::pwrite(m_fd, bytes.constData() + done, size_t(Size - done), off_t((n - 1) * Size + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return fail(errno);
+        done += put;
+    }
+    if (n > m_count)
+        m_count = n;
+    return true;
+}
+
+bool LibraryFile::remove(int n)
+{
+    QByteArray records;
+    if (!readAll(records))
+        return false;
+    records.remove((n - 1) * Size, Size);
+    return replaceWith(records);
+}
+
+bool LibraryFile::compact()
+{
+    const qint64 length = lengthOf(m_fd);
+    if (length < 0)
+        return fail(errno);
+    if (length == m_count * Size)
+        return true; // nothing follows the last record: the copy would be the same file
+    QByteArray records;
+    return readAll(records) && replaceWith(records);
+}
+
+bool LibraryFile::replaceWith(const QByteArray &records)
+{
+    const FileWriteResult written = replaceFileContents(m_path, records);
+    if (!written.ok) {
+        m_error = written.systemError ? fileErrorOf(written.systemError) : FileError{FileCondition::Other, written.error};
+        // The file holds the old records or, when only syncing its folder failed, the new ones;
+        // either way it is whole, and it is read again below.
+    }
+    // The new contents are a new file under the same name.
+    const int fd = openRegular(m_path, 0);
+    const qint64 length = fd < 0 ? -1 : lengthOf(fd);
+    if (length < 0) {
+        if (written.ok)
+            fail(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(m_fd);
+    m_fd = fd;
+    m_count = int(length / Size);
+    return written.ok;
+}
