@@ -11,6 +11,7 @@
 #include "editing/snippets.h"
 #include "editorcontext.h"
 #include "editorlayout.h"
+#include "htmltools.h"
 #include "execution/runcommands.h"
 #include "mainmenu.h"
 #include "platform/menucaption.h"
@@ -141,6 +142,7 @@ void EditorWindow::defineCommands()
     defineProgramCommands();
     defineToolCommands();
     defineOptionCommands();
+    defineHtmlCommands(m_commands, *this, m_context);
 }
 
 void EditorWindow::defineFileCommands()
