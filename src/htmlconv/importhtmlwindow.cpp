@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -147,6 +148,7 @@ void ImportHtmlWindow::buildControls()
     statusBar()->setSizeGripEnabled(false);
 
     c->setFixedSize(fitChildrenToContents(c, twipsToPixels(c, ClientWidthTwips, ClientHeightTwips)));
+    save->setGeometry(m_import->geometry());
 
     connect(browse, &QPushButton::clicked, this, &ImportHtmlWindow::browse);
     connect(process, &QPushButton::clicked, this, &ImportHtmlWindow::processHtml);
@@ -306,8 +308,11 @@ void ImportHtmlWindow::closeEvent(QCloseEvent *event)
 bool ImportHtmlWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove && m_editor && m_editor->setHint) {
-        if (watched == m_client)
-            m_editor->setHint(QStringLiteral("Import HTML File"));
+        // A move a control ignores reaches the background too: only the bare background counts.
+        if (watched == m_client) {
+            if (!m_client->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                m_editor->setHint(QStringLiteral("Import HTML File"));
+        }
         else if (watched == m_preview->viewport())
             m_editor->setHint(QStringLiteral("Conversion Preview/Editor"));
         else if (watched == m_import)
