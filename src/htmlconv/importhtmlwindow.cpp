@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/usertexts.h"
+#include "platform/windowfocus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,6 +72,7 @@ ImportHtmlWindow::ImportHtmlWindow(const Services &services, std::optional<Edito
     buildControls();
     buildMenus();
     setStatus(QStringLiteral("DRAXIL 32 Ready..."));
+    focusWhenShown(this, m_file);
 
     // Centred on the screen, at the size of its controls.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -103,6 +103,11 @@ HttpFetch::Result NetworkHttpFetch::get(const QString &address, int timeoutMs)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
+    if (!reply->isFinished()) {
+        // The loop was ended from outside (the program is ending): nothing complete came.
+        reply->abort();
+        return {false, {}, QStringLiteral("The fetch was interrupted.")};
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (timedOut || reply->error() != QNetworkReply::NoError || status >= 400)
         return {false, {}, reasonOf(*reply, timedOut, timeoutMs)};

@@ -123,22 +123,29 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("print");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("entry");
         QTest::newRow("html") << QByteArray("<a href=\"x\">$5 @home</a>") << false
-                              << "<a href=\\\"x\\\">\\$5 \\@home</a>";
-        QTest::newRow("UTF-8, print") << QByteArray("caf\xc3\xa9 \"") << true << QStringLiteral("print \"caf\u00e9 \\\"");
-        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80") << false << QStringLiteral("caf\u00e9 \u20ac");
-        QTest::newRow("empty file, print") << QByteArray() << true << "print \"";
+                              << "<a href=\\\"x\\\">\\$5 \\@home</a>" << "Command5";
+        QTest::newRow("UTF-8, print, Conversion menu")
+            << QByteArray("caf\xc3\xa9 \"") << true << QStringLiteral("print \"caf\u00e9 \\\"") << "mnuProc";
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80") << false << QStringLiteral("caf\u00e9 \u20ac")
+                                      << "Command5";
+        QTest::newRow("empty file, print") << QByteArray() << true << "print \"" << "Command5";
     }
     void processFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, print);
         QFETCH(QString, expected);
+        QFETCH(QString, entry);
         Fixture f;
         f.child<QCheckBox>("AddPrint")->setChecked(print);
         f.field()->setText(f.writeFile(QStringLiteral("page.html"), bytes));
         f.field()->end(false);
-        f.click("Command5");
+        if (entry == QLatin1String("mnuProc"))
+            f.trigger("mnuProc");
+        else
+            f.click("Command5");
         QCOMPARE(f.preview()->text(), expected);
         QCOMPARE(f.preview()->selStart(), 0);
         QCOMPARE(f.status(), QStringLiteral("Conversion Complete..."));

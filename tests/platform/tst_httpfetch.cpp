@@ -184,6 +184,19 @@ private slots:
         QVERIFY2(window.paints > 0, "the window did not paint while the fetch waited");
     }
 
+    // The program ending meanwhile ends every event loop, also the one that waits.
+    void interruptedWaitIsNoAnswer()
+    {
+        LocalServer server;
+        NetworkHttpFetch fetch;
+        HttpFetch::Result result{true, {}, {}};
+        QTimer::singleShot(0, [&] { result = fetch.get(server.url("/silent"), 10000); });
+        QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QStringLiteral("The fetch was interrupted."));
+    }
+
     void slowAnswerWithinTimeOut()
     {
         LocalServer server;
