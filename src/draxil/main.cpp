@@ -11,7 +11,8 @@ int main(int argc, char *argv[])
     ProcessLauncher launcher(folder, ProgramMap::load(folder + QStringLiteral("/programs.map")));
     DialogPrompts prompts;
     TitleWindow window(launcher, prompts, folder);
-    QObject::connect(&window, &TitleWindow::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &TitleWindow::finished, &app,
+                     [](bool editorStarted) { QCoreApplication::exit(editorStarted ? 0 : 1); }, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

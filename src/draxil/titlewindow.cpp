@@ -61,13 +61,14 @@ void TitleWindow::startEditor()
     if (m_started)
         return;
     m_started = true;
-    if (!m_launcher.start(editorCommandLine(m_launcherFolder), WindowState::NormalFocus)) {
+    const bool started = m_launcher.start(editorCommandLine(m_launcherFolder), WindowState::NormalFocus);
+    if (!started) {
         m_prompts.message({QStringLiteral("The HTML converter could not be started: the editor\n%1\nis missing or "
                                           "cannot be run.")
                                .arg(editorPath(m_launcherFolder)),
                            Caption, Prompts::Icon::Warning});
     }
-    emit finished();
+    emit finished(started);
 }
 
 bool TitleWindow::eventFilter(QObject *watched, QEvent *event)

@@ -17,7 +17,8 @@ public:
     void startEditor();
 
 signals:
-    void finished();
+    // The launcher's work is over; editorStarted tells whether the editor could be started.
+    void finished(bool editorStarted);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -121,6 +121,7 @@ void ImportHtmlWindow::buildControls()
     }
     auto *process = named(new QPushButton(QStringLiteral("Process HTML"), frame), "Command5");
     place(process, 120, 1800, 1935, 375);
+    frame->resize(fitChildrenToContents(frame, frame->size()));
 
     m_import = named(new QPushButton(QStringLiteral("Import Into Editor"), c), "Command2");
     auto *save = named(new QPushButton(QStringLiteral("Save As"), c), "Command8");
@@ -140,7 +141,8 @@ void ImportHtmlWindow::buildControls()
 
     auto *version = named(new QLabel(QStringLiteral("DRAXIL 32 Version 1.61"), c), "Label3");
     version->setAlignment(Qt::AlignCenter);
-    place(version, 6060, 3300, 1335, 255);
+    version->setWordWrap(true);
+    place(version, 6120, 3180, 1215, 480);
 
     m_progress = named(new QProgressBar(c), "Progress2");
     m_progress->setTextVisible(false);
@@ -148,8 +150,15 @@ void ImportHtmlWindow::buildControls()
 
     statusBar()->setObjectName(QStringLiteral("ImportStat"));
     statusBar()->setSizeGripEnabled(false);
+    // A label rather than the bar's own message, which the menus' status tips would clear.
+    m_status = new QLabel(statusBar());
+    statusBar()->addWidget(m_status, 1);
 
-    c->setFixedSize(fitChildrenToContents(c, twipsToPixels(c, ClientWidthTwips, ClientHeightTwips)));
+    QSize client = fitChildrenToContents(c, twipsToPixels(c, ClientWidthTwips, ClientHeightTwips));
+    // The options frame grew with its own boxes above: room for all of it and the same margin.
+    client.setWidth(std::max(client.width(), frame->geometry().right() + 1 + twipsToPixelsX(c, 120)));
+    c->setFixedSize(client);
+    m_progress->resize(c->width(), m_progress->height()); // across the bottom, also of a widened window
     save->setGeometry(m_import->geometry());
 
     connect(browse, &QPushButton::clicked, this, &ImportHtmlWindow::browse);
@@ -202,9 +211,14 @@ htmlconv::ConversionOptions ImportHtmlWindow::options() const
     return {m_atSign->isChecked(), m_dollarSign->isChecked(), m_addPrint->isChecked(), m_addCr->isChecked()};
 }
 
+QString ImportHtmlWindow::status() const
+{
+    return m_status->text();
+}
+
 void ImportHtmlWindow::setStatus(const QString &text)
 {
-    statusBar()->showMessage(text);
+    m_status->setText(text);
 }
 
 void ImportHtmlWindow::convertText(const QString &source)
@@ -237,7 +251,7 @@ void ImportHtmlWindow::fetchAndConvert(const QString &address)
     {
         const WaitCursor hourglass;
         setStatus(QStringLiteral("Connecting to server..."));
-        statusBar()->repaint();
+        m_status->repaint();
         setStatus(QStringLiteral("Downloading ") + address);
         m_fetching = true;
         fetched = m_services.http.get(address, FetchTimeoutMs);
@@ -337,7 +351,7 @@ void ImportHtmlWindow::showProgress(int value, const QString &status)
     setStatus(status);
     // The conversion does not return to the event loop before it ends.
     m_progress->repaint();
-    statusBar()->repaint();
+    m_status->repaint();
 }
 
 void ImportHtmlWindow::showResult(const QString &text)

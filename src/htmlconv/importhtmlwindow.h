@@ -13,6 +13,7 @@ class Clipboard;
 class HttpFetch;
 class Prompts;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -43,6 +44,8 @@ public:
     ~ImportHtmlWindow() override;
 
     bool converterOnly() const { return !m_editor; }
+    // The status line.
+    QString status() const;
 
     // Converts the text as "Process HTML" converts a file's (the editor's "Parse HTML").
     void convertText(const QString &source);
@@ -89,6 +92,7 @@ private:
     QPushButton *m_import = nullptr;
     QPushButton *m_done = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_status = nullptr; // the status line's text
     QPointer<AboutDraxil> m_about;
     bool m_fetching = false; // a fetch is waiting; the window cannot be closed meanwhile
 };

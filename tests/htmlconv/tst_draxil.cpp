@@ -54,6 +54,7 @@ private slots:
         QCOMPARE(launcher.starts.at(0).commandLine, QStringLiteral("/opt/v/ondrel /draxil"));
         QCOMPARE(launcher.starts.at(0).state, WindowState::NormalFocus);
         QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
     }
 
     void clickOnLabelStartsTheEditor_data()
@@ -95,6 +96,7 @@ private slots:
                  qPrintable(prompts.messages.at(0).text));
         QCOMPARE(prompts.messages.at(0).icon, Prompts::Icon::Warning);
         QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
     }
 };
 

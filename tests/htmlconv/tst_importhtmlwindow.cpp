@@ -51,7 +51,7 @@ struct Fixture {
     }
     QLineEdit *field() const { return child<QLineEdit>("InFile"); }
     RichTextControl *preview() const { return child<RichTextControl>("ImWin"); }
-    QString status() const { return window->statusBar()->currentMessage(); }
+    QString status() const { return window->status(); }
     void click(const char *button) const { child<QPushButton>(button)->click(); }
     void trigger(const char *item) const { child<QAction>(item)->trigger(); }
 
@@ -250,7 +250,7 @@ private slots:
         QString status;
         http.during = [&] {
             shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-            status = window.statusBar()->currentMessage();
+            status = window.status();
         };
         window.findChild<QCheckBox *>("AddCR")->setChecked(true);
         window.findChild<QLineEdit *>("InFile")->setText(QStringLiteral("http://h/x"));
