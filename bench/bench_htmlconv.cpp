@@ -49,9 +49,10 @@ QByteArray makePage(qint64 size)
 {
     QByteArray page = "<html><head><title>Price list</title></head><body>\n<table class=\"prices\">\n";
     for (int i = 0; page.size() < size; ++i) {
-        page += "<tr class=\"row\"><td><a href=\"/item?id=" + QByteArray::number(i) + "\">Item "
-            + QByteArray::number(i) + "</a></td><td>$" + QByteArray::number(i % 997) + ".50</td><td>sales"
-            + QByteArray::number(i % 13) + "@shop.example</td><td>In stock, ships today</td></tr>\n";
+        const QByteArray n = QByteArray::number(i);
+        page += "<tr class=\"r\"><td id=\"c" + n + "\"><a href=\"/i?id=" + n + "\" title=\"Item " + n + "\">Item " + n
+            + "</a></td><td class=\"p\">$" + QByteArray::number(i % 997) + ".50</td><td>s" + QByteArray::number(i % 13)
+            + "@shop.example</td><td class=\"m\">ok</td></tr>\n";
     }
     page.truncate(size);
     return page;
