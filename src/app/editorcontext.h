@@ -8,6 +8,7 @@
 #include <optional>
 
 class Clipboard;
+class HttpFetch;
 class Launcher;
 class LockKeys;
 class Prompts;
@@ -19,6 +20,7 @@ struct Services {
     Prompts &prompts;
     Clipboard &clipboard;
     LockKeys &lockKeys;
+    HttpFetch &http;
     QString programFolder;
     UserFolders userFolders; // where files go that the program folder cannot take
 };

@@ -11,6 +11,7 @@
 #include "editing/snippets.h"
 #include "editorcontext.h"
 #include "editorlayout.h"
+#include "htmltools.h"
 #include "execution/runcommands.h"
 #include "librarytools.h"
 #include "mainmenu.h"
@@ -143,6 +144,7 @@ void EditorWindow::defineCommands()
     defineToolCommands();
     defineOptionCommands();
     defineLibraryCommands(m_commands, *this, m_context);
+    defineHtmlCommands(m_commands, *this, m_context);
 }
 
 void EditorWindow::defineFileCommands()

@@ -6,6 +6,8 @@
 #include "editorwindow.h"
 #include "document/recentfiles.h"
 #include "factoryreset.h"
+#include "htmlconv/importhtmlwindow.h"
+#include "htmltools.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "tiplist.h"
@@ -24,9 +26,14 @@ Startup::~Startup() = default;
 
 bool Startup::run()
 {
-    if (classifyArguments(m_argumentText) == StartSwitch::Fix) {
+    const StartSwitch start = classifyArguments(m_argumentText);
+    if (start == StartSwitch::Fix) {
         repair();
         return false;
+    }
+    if (start == StartSwitch::Draxil) {
+        m_converter = showConverterOnly(m_context, [this] { emit ended(); });
+        return true;
     }
     prepareEditor();
     showTipOfTheDay();

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/toolbaricons.h"
 #include "platform/dialogprompts.h"
+#include "platform/httpfetch.h"
 #include "platform/lockkeys.h"
 #include "platform/processlauncher.h"
 #include "platform/systemclipboard.h"
@@ -29,8 +30,9 @@ int main(int argc, char *argv[])
     DialogPrompts prompts;
     SystemClipboard clipboard;
     const auto lockKeys = LockKeys::forDesktop();
+    NetworkHttpFetch http;
     EditorContext context(
-        {store, launcher, prompts, clipboard, *lockKeys, programFolder, UserFolders::fromSystemEnvironment()});
+        {store, launcher, prompts, clipboard, *lockKeys, http, programFolder, UserFolders::fromSystemEnvironment()});
 
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),

@@ -188,7 +188,6 @@ private slots:
     void otherSwitchesStartNormallyWithoutOpeningThem_data()
     {
         QTest::addColumn<QString>("argument");
-        QTest::newRow("draxil") << "/draxil";
         QTest::newRow("projmgr") << "/PROJMGR";
     }
     void otherSwitchesStartNormallyWithoutOpeningThem()

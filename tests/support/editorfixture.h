@@ -5,6 +5,7 @@
 #include "memoryclipboard.h"
 #include "recordinglauncher.h"
 #include "recordingstore.h"
+#include "scriptedfetch.h"
 #include "scriptedprompts.h"
 
 #include <QTemporaryDir>
@@ -17,9 +18,10 @@ struct EditorFixture {
     ScriptedPrompts prompts;
     MemoryClipboard clipboard;
     FixedLockKeys lockKeys;
+    ScriptedFetch http;
     QTemporaryDir programFolder;
     QTemporaryDir userHome;
-    EditorContext context{Services{store, launcher, prompts, clipboard, lockKeys, programFolder.path(),
+    EditorContext context{Services{store, launcher, prompts, clipboard, lockKeys, http, programFolder.path(),
                                    UserFolders({userHome.path(), {}, {}, {}})}};
 
     // Writes the keys a later start would find, so start-up shows only the main window.

@@ -1,0 +1,128 @@
+#!/bin/bash
+# End-to-end test of the converter launcher on a real X server (Xvfb, no window manager).
+#
+#   draxil_e2e.sh [program-folder] [mapwatch]
+#
+# Copies the program folder to a path with a blank in it and starts draxil from the copy with an
+# empty configuration. draxil must start that copy's ondrel in converter-only mode and end; the
+# editor then shows the "DRAXIL For Windows" import window and nothing else (no tip, no welcome
+# window, no main window, no settings written by a first start). Closing the import window ends
+# the editor. Windows are awaited through mapwatch's log of mapped windows; the timeouts are only
+# upper bounds. Logs are kept on failure (or always with E2E_KEEP=1).
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+progdir=${1:-$here/../../build/bin}
+mapwatch=${2:-$progdir/../tools/mapwatch}
+stage_timeout=${E2E_STAGE_TIMEOUT:-20}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/draxil-e2e.XXXXXX")
+program="$work/program folder"
+xvfb_pid= mw_pid= draxil_pid= ondrel_pid=
+failed=0
+
+cleanup() {
+    [ -n "$ondrel_pid" ] && kill "$ondrel_pid" 2>/dev/null
+    [ -n "$draxil_pid" ] && kill "$draxil_pid" 2>/dev/null && wait "$draxil_pid" 2>/dev/null
+    [ -n "$mw_pid" ] && kill "$mw_pid" 2>/dev/null && wait "$mw_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
+        rm -rf "$work"
+    else
+        echo "e2e: logs kept in $work" >&2
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    failed=1
+    echo "e2e: FAIL: $*" >&2
+    echo "--- windows mapped (ms, id, title):" >&2
+    cat "$work/maps.log" >&2 2>/dev/null
+    for log in "$work"/*.err; do
+        [ -s "$log" ] && { echo "--- $log:" >&2; cat "$log" >&2; }
+    done
+    echo "e2e: 0 passed, 1 failed"
+    exit 1
+}
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+for p in draxil ondrel; do
+    [ -x "$progdir/$p" ] || fail "no program at $progdir/$p (build first, or pass the program folder)"
+done
+[ -x "$mapwatch" ] || fail "no mapwatch at $mapwatch (pass its path as the second argument)"
+
+cp -a "$progdir/." "$program" || fail "cannot copy $progdir"
+export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$display
+
+: >"$work/maps.log"
+"$mapwatch" --ids --timeout 110 >"$work/maps.log" 2>"$work/mapwatch.err" &
+mw_pid=$!
+sleep 0.2 # mapwatch selects the root window's notifications before anything is mapped
+
+# From another folder, so nothing depends on the current one.
+(cd "$work" && exec "$program/draxil") >"$work/draxil.out" 2>"$work/draxil.err" &
+draxil_pid=$!
+
+# 1. draxil ends by itself, successfully.
+deadline=$((SECONDS + stage_timeout))
+while kill -0 "$draxil_pid" 2>/dev/null; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "draxil still runs after ${stage_timeout}s"
+    sleep 0.05
+done
+wait "$draxil_pid"
+status=$?
+draxil_pid=
+[ "$status" = 0 ] || fail "draxil ended with status $status"
+
+# 2. The copy's ondrel shows the import window.
+find_import_window() {
+    local id pid
+    for id in $(awk '{ title = $0; sub(/^[^ ]+ [^ ]+ /, "", title) } title == "DRAXIL For Windows" { print $2 }' \
+        "$work/maps.log"); do
+        pid=$(xdotool getwindowpid "$id" 2>/dev/null) || continue
+        if [ "$(readlink -f "/proc/$pid/exe")" = "$(readlink -f "$program/ondrel")" ]; then
+            window=$id ondrel_pid=$pid
+            return 0
+        fi
+    done
+    return 1
+}
+window=
+deadline=$((SECONDS + stage_timeout))
+until find_import_window; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "no \"DRAXIL For Windows\" window of $program/ondrel within ${stage_timeout}s"
+    sleep 0.05
+done
+[ "$(tr '\0' ' ' <"/proc/$ondrel_pid/cmdline")" = "$program/ondrel /draxil " ] ||
+    fail "ondrel was started as: $(tr '\0' ' ' <"/proc/$ondrel_pid/cmdline")"
+echo "e2e: ok: draxil started the editor in converter-only mode and ended"
+
+# 3. Nothing else of the editor appears, and no first start ran.
+sleep 1
+others=$(cut -d' ' -f3- "$work/maps.log" | grep -vx "DRAXIL For Windows")
+[ -z "$others" ] || fail "windows other than the import window were mapped: $others"
+[ -z "$(find "$XDG_CONFIG_HOME" -type f)" ] || fail "settings were written: $(find "$XDG_CONFIG_HOME" -type f)"
+echo "e2e: ok: the import window is alone, no start-up ran"
+
+# 4. Closing the import window (as a window manager's close button does) ends the editor.
+"$mapwatch" --close "$window" || fail "could not ask the import window to close"
+deadline=$((SECONDS + 10))
+while kill -0 "$ondrel_pid" 2>/dev/null; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "ondrel still runs 10s after its import window was closed"
+    sleep 0.05
+done
+ondrel_pid=
+echo "e2e: ok: closing the import window ended the editor"
+echo "e2e: 3 passed, 0 failed"
