@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 
+#include "accessorytools.h"
 #include "clientarea.h"
 #include "document/recentfiles.h"
 #include "document/recentfilesdialog.h"
@@ -24,6 +25,7 @@
 #include "toolbarstrip.h"
 #include "typingaids.h"
 #include "welcomewindow.h"
+#include "wizardtools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -141,6 +143,13 @@ void EditorWindow::defineCommands()
     defineProgramCommands();
     defineToolCommands();
     defineOptionCommands();
+    Accessories &accessories = defineAccessoryCommands(m_commands, *this, m_context);
+    defineWizardCommands(m_commands, *this, m_context, accessories);
+}
+
+void EditorWindow::setFileMenuEnabled(bool enabled)
+{
+    menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"))->setEnabled(enabled);
 }
 
 void EditorWindow::defineFileCommands()

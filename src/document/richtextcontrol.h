@@ -1,6 +1,8 @@
 #pragma once
 
+#include "durablewrite.h"
 #include "filestamp.h"
+#include "rtfcontent.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -90,6 +92,13 @@ public:
     TextFileFormat fileFormat() const { return m_fileFormat; }
     void setFileFormat(TextFileFormat format) { m_fileFormat = format; }
 
+    // The whole text with its colours and the base font, as rich text is written.
+    RtfContent richContent() const;
+    // The selection as RTF.
+    QByteArray selRtf() const;
+    // Writes the whole content as RTF.
+    FileWriteResult saveFile(const QString &path) const;
+
     // 11 shows the hourglass, 0 the normal pointer.
     void setMousePointer(int pointer);
     int mousePointer() const { return m_mousePointer; }
@@ -132,6 +141,7 @@ private:
         }
     };
 
+    RtfContent richContent(long fromByte, long toByte) const;
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long toByte(int position) const;
     int toPosition(long byte) const;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class Prompts;
+class QWidget;
+class WizardChooser;
+class WizardRunner;
+
+// Runs code wizards: the chooser, once per editor and kept while hidden, and a runner made for
+// each run, whose filled template goes to deliver.
+class CodeWizard : public QObject {
+    Q_OBJECT
+public:
+    CodeWizard(Prompts &prompts, QString programFolder, QWidget *owner, std::function<void(const QString &)> deliver);
+    ~CodeWizard() override;
+
+    // Shows the chooser, made on first use.
+    void showChooser();
+    // Shows the chooser with this wizard file named in it.
+    void offer(const QString &wizardPath);
+
+    WizardChooser *chooser() const { return m_chooser; }
+    WizardRunner *runner() const { return m_runner; }
+
+private:
+    void run(const QString &wizardPath);
+
+    Prompts &m_prompts;
+    QString m_programFolder;
+    QWidget *m_owner;
+    std::function<void(const QString &)> m_deliver;
+    QPointer<WizardChooser> m_chooser;
+    QPointer<WizardRunner> m_runner;
+};
