@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "wizardchooser.h"
+#include "wizardrunner.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
 class Prompts;
-class QWidget;
-class WizardChooser;
-class WizardRunner;
 
 // Runs code wizards: the chooser, once per editor and kept while hidden, and a runner made for
 // each run, whose filled template goes to deliver.

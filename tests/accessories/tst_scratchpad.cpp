@@ -1,4 +1,5 @@
 #include "accessories/scratchpad.h"
+#include "app/documentcontroller.h"
 #include "app/editorwindow.h"
 #include "document/richtextcontrol.h"
 #include "editorfixture.h"
