@@ -79,6 +79,7 @@ ClipboardManagerWindow::ClipboardManagerWindow(Clipboard &clipboard, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(primary.copy, &QPushButton::clicked, this, [this] { m_alternate->setPlainText(m_primary->toPlainText()); });
     connect(alternate.copy, &QPushButton::clicked, this, [this] { m_primary->setPlainText(m_alternate->toPlainText()); });

@@ -53,6 +53,8 @@ WizardCreator::WizardCreator(Editor editor, Prompts &prompts, const Settings &se
     m_instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_instructions->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_instructions->setFixedSize(440, 150);
+    // The instructions are read, not edited: the keyboard goes from button to button.
+    m_instructions->setFocusPolicy(Qt::NoFocus);
 
     m_next = button("Command1", QStringLiteral("Next Instruction"), this);
     m_last = button("Command2", QStringLiteral("Last Instruction"), this);

@@ -47,6 +47,7 @@ WizardRunner::WizardRunner(QString wizardPath, Prompts &prompts, QWidget *parent
     m_answer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_answer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_answer->setFixedSize(360, 100);
+    m_answer->setTabChangesFocus(true); // Tab goes on to "Next >>"
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_question);
     frameLayout->addWidget(m_answer);

@@ -1,3 +1,4 @@
+#include "accessories/clipboardmanager.h"
 #include "accessories/scratchpad.h"
 #include "app/documentcontroller.h"
 #include "app/editorwindow.h"
@@ -36,7 +37,7 @@ struct Editor {
 
 } // namespace
 
-class TestScratchpad : public QObject {
+class TestAccessoryTools : public QObject {
     Q_OBJECT
 private slots:
     void entryPointsShowIt_data();
@@ -49,16 +50,18 @@ private slots:
     void editMenu();
     void importReplacesTheEditorsSelection();
     void mouseOverTextSetsTheHint();
+    void clipboardManagerEntryPointsReloadThePrimaryText_data();
+    void clipboardManagerEntryPointsReloadThePrimaryText();
 };
 
-void TestScratchpad::entryPointsShowIt_data()
+void TestAccessoryTools::entryPointsShowIt_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::newRow("Tools > Scratch Pad") << QStringLiteral("mnuscrp");
     QTest::newRow("toolbar Image1") << QStringLiteral("Image1");
 }
 
-void TestScratchpad::entryPointsShowIt()
+void TestAccessoryTools::entryPointsShowIt()
 {
     QFETCH(QString, entry);
     Editor editor;
@@ -73,7 +76,7 @@ void TestScratchpad::entryPointsShowIt()
     QCOMPARE(editor.window.action(QStringLiteral("mnuscrp"))->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
-void TestScratchpad::sendToScratchpadAppendsWithoutShowing()
+void TestAccessoryTools::sendToScratchpadAppendsWithoutShowing()
 {
     Editor editor;
     editor.window.textControl().setText(QStringLiteral("first second\r\nthird"));
@@ -86,7 +89,7 @@ void TestScratchpad::sendToScratchpadAppendsWithoutShowing()
     QCOMPARE(editor.scratchpad()->text(), QStringLiteral("first second\r\nthird"));
 }
 
-void TestScratchpad::sendWithoutSelectionChangesNothing()
+void TestAccessoryTools::sendWithoutSelectionChangesNothing()
 {
     Editor editor;
     editor.window.textControl().setText(QStringLiteral("text"));
@@ -97,7 +100,7 @@ void TestScratchpad::sendWithoutSelectionChangesNothing()
     QCOMPARE(editor.scratchpad()->text(), QString());
 }
 
-void TestScratchpad::hideKeepsTextExitDiscardsIt_data()
+void TestAccessoryTools::hideKeepsTextExitDiscardsIt_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("textAfterwards");
@@ -106,7 +109,7 @@ void TestScratchpad::hideKeepsTextExitDiscardsIt_data()
     QTest::newRow("close box") << QStringLiteral("close") << QString();
 }
 
-void TestScratchpad::hideKeepsTextExitDiscardsIt()
+void TestAccessoryTools::hideKeepsTextExitDiscardsIt()
 {
     QFETCH(QString, how);
     QFETCH(QString, textAfterwards);
@@ -123,7 +126,7 @@ void TestScratchpad::hideKeepsTextExitDiscardsIt()
     QCOMPARE(editor.scratchpad()->text(), textAfterwards);
 }
 
-void TestScratchpad::editMenu_data()
+void TestAccessoryTools::editMenu_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("selectionLength"); // of "hello world", from 0
@@ -140,7 +143,7 @@ void TestScratchpad::editMenu_data()
     QTest::newRow("clear") << QStringLiteral("mnuClr") << 5 << QString() << QStringLiteral("old");
 }
 
-void TestScratchpad::editMenu()
+void TestAccessoryTools::editMenu()
 {
     QFETCH(QString, item);
     QFETCH(int, selectionLength);
@@ -159,7 +162,7 @@ void TestScratchpad::editMenu()
     QCOMPARE(editor.fixture.clipboard.content, clipboard);
 }
 
-void TestScratchpad::importReplacesTheEditorsSelection()
+void TestAccessoryTools::importReplacesTheEditorsSelection()
 {
     Editor editor;
     editor.window.textControl().setText(QStringLiteral("keep REPLACE keep"));
@@ -171,7 +174,7 @@ void TestScratchpad::importReplacesTheEditorsSelection()
     QCOMPARE(editor.window.document().state().savedFlag(), QStringLiteral("NO"));
 }
 
-void TestScratchpad::mouseOverTextSetsTheHint()
+void TestAccessoryTools::mouseOverTextSetsTheHint()
 {
     Editor editor;
     editor.window.action(QStringLiteral("mnuscrp"))->trigger();
@@ -180,5 +183,35 @@ void TestScratchpad::mouseOverTextSetsTheHint()
     QCOMPARE(editor.window.hint(), QStringLiteral("Scratch Pad Text Area"));
 }
 
-QTEST_MAIN(TestScratchpad)
-#include "tst_scratchpad.moc"
+void TestAccessoryTools::clipboardManagerEntryPointsReloadThePrimaryText_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("Edit > Clipboard") << QStringLiteral("mnuClipB");
+    QTest::newRow("right-button Clipboard") << QStringLiteral("mnuPClipboard");
+    QTest::newRow("toolbar Image13") << QStringLiteral("Image13");
+}
+
+void TestAccessoryTools::clipboardManagerEntryPointsReloadThePrimaryText()
+{
+    QFETCH(QString, entry);
+    Editor editor;
+    const auto open = [&] {
+        if (QAction *item = editor.window.action(entry))
+            item->trigger();
+        else
+            editor.window.findChild<QToolButton *>(entry)->click();
+    };
+    editor.fixture.clipboard.content = QStringLiteral("first");
+    open();
+    auto *manager = editor.window.findChild<ClipboardManagerWindow *>(QStringLiteral("Form1"));
+    QVERIFY(manager && manager->isVisible());
+    QCOMPARE(manager->primaryText(), QStringLiteral("first"));
+    manager->hide();
+    editor.fixture.clipboard.content = QStringLiteral("second");
+    open();
+    QCOMPARE(editor.window.findChildren<ClipboardManagerWindow *>().size(), 1);
+    QCOMPARE(manager->primaryText(), QStringLiteral("second"));
+}
+
+QTEST_MAIN(TestAccessoryTools)
+#include "tst_accessorytools.moc"
