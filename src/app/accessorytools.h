@@ -24,9 +24,6 @@ public:
     void deliverToScratchpad(const QString &text);
     void openClipboardManager();
 
-    ScratchpadWindow *scratchpadIfLoaded() const { return m_scratchpad; }
-    ClipboardManagerWindow *clipboardManagerIfLoaded() const { return m_clipboardManager; }
-
 private:
     ScratchpadWindow &scratchpad();
 

@@ -22,9 +22,6 @@ public:
     void showChooser();
     void openCreator();
 
-    CodeWizard &codeWizard() const { return *m_codeWizard; }
-    WizardCreator *creatorIfOpen() const { return m_creator; }
-
 private:
     EditorHost &m_host;
     EditorContext &m_context;

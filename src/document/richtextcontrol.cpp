@@ -1,6 +1,7 @@
 #include "richtextcontrol.h"
 
 #include "durablewrite.h"
+#include "rtfreader.h"
 #include "rtfwriter.h"
 #include "scriptreading.h"
 
@@ -609,6 +610,8 @@ RichTextControl::LoadResult RichTextControl::loadFile(const QString &path)
     ScriptBytes file = readScriptBytes(path);
     if (!file.ok)
         return LoadResult{false, file.error, FileStamp{}};
+    if (rtf::isRtf(file.bytes))
+        return loadRichText(rtf::read(file.bytes), file.stamp);
     TextFileCodec::Decoded decoded = TextFileCodec::decode(file.bytes);
     file.bytes = QByteArray();
     replaceAll(decoded.utf8);
@@ -760,4 +763,17 @@ QByteArray RichTextControl::selRtf() const
 FileWriteResult RichTextControl::saveFile(const QString &path) const
 {
     return replaceFileContents(path, rtf::write(richContent()));
+}
+
+RichTextControl::LoadResult RichTextControl::loadRichText(const RtfContent &content, const FileStamp &stamp)
+{
+    ChangeScope scope(this);
+    setText(content.text);
+    QVector<ColourRun> runs;
+    runs.reserve(content.colours.size());
+    for (const RtfContent::ColourRun &run : content.colours)
+        runs.append({run.start, run.length, QColor(run.colour)});
+    applyColourRuns(runs);
+    m_fileFormat = TextFileFormat{};
+    return LoadResult{true, QString(), stamp};
 }

@@ -85,7 +85,7 @@ public:
         FileStamp stamp; // the file as it was read
     };
     // Replaces the whole content by the file's text (UTF-8, else Windows-1252; LF or CR LF), as
-    // setText does, and remembers the file's format. A file that cannot be read (see
+    // setText does, and remembers the file's format. An RTF file gives its text and colours. A file that cannot be read (see
     // readScriptBytes) leaves everything as it was.
     LoadResult loadFile(const QString &path);
     // The format of the file last loaded (UTF-8 with LF until one is).
@@ -142,6 +142,7 @@ private:
     };
 
     RtfContent richContent(long fromByte, long toByte) const;
+    LoadResult loadRichText(const RtfContent &content, const FileStamp &stamp);
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long toByte(int position) const;
     int toPosition(long byte) const;

@@ -23,9 +23,6 @@ public:
     // Shows the chooser with this wizard file named in it.
     void offer(const QString &wizardPath);
 
-    WizardChooser *chooser() const { return m_chooser; }
-    WizardRunner *runner() const { return m_runner; }
-
 private:
     void run(const QString &wizardPath);
 

@@ -2,7 +2,6 @@
 
 #include "document/rtffile.h"
 #include "platform/prompts.h"
-#include "platform/usertexts.h"
 #include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 

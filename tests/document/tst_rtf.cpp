@@ -1,3 +1,4 @@
+#include "document/richtextcontrol.h"
 #include "document/rtffile.h"
 #include "document/rtfreader.h"
 #include "document/rtfwriter.h"
@@ -23,6 +24,7 @@ private slots:
     void readsForeignRtf_data();
     void readsForeignRtf();
     void plainFilesAreReadAsText();
+    void controlSavesAndLoadsRichText();
     void unrtfReadsOurText();
     void libreOfficeReadsOurText();
 
@@ -171,6 +173,31 @@ QString TestRtf::unrtf(const QString &format, const QByteArray &rtf, const char 
     return qstrcmp(codec, "utf-8") == 0 ? QString::fromUtf8(out) : QStringDecoder(codec).decode(out);
 }
 
+void TestRtf::controlSavesAndLoadsRichText()
+{
+    RichTextControl control;
+    control.setText(Mixed);
+    control.applyColourRuns({{3, 2, QColor(255, 0, 0)}, {20, 4, QColor(0, 0, 200)}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.rtf"));
+    QVERIFY(control.saveFile(path).ok);
+
+    control.setSelStart(3);
+    control.setSelLength(2);
+    const RtfContent selection = rtf::read(control.selRtf());
+    QCOMPARE(selection.text, Mixed.mid(3, 2));
+    QCOMPARE(selection.colours, (QVector<Run>{{0, 2, qRgb(255, 0, 0)}}));
+
+    RichTextControl loaded;
+    QVERIFY(loaded.loadFile(path).ok);
+    QCOMPARE(loaded.text(), Mixed);
+    QCOMPARE(loaded.colourAt(4), QColor(255, 0, 0));
+    QCOMPARE(loaded.colourAt(21), QColor(0, 0, 200));
+    QCOMPARE(loaded.colourAt(10), QColor(0, 0, 0));
+    // A file we may not write is reported, not taken for saved.
+    QVERIFY(!control.saveFile(dir.filePath(QStringLiteral("no/such/folder.rtf"))).ok);
+}
+
 void TestRtf::unrtfReadsOurText()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
@@ -226,5 +253,5 @@ void TestRtf::libreOfficeReadsOurText()
              expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
 }
 
-QTEST_GUILESS_MAIN(TestRtf)
+QTEST_MAIN(TestRtf)
 #include "tst_rtf.moc"

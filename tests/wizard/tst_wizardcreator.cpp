@@ -81,6 +81,7 @@ private slots:
     void refusesBadNames();
     void replacesAnExistingWizardOnlyWhenConfirmed_data();
     void replacesAnExistingWizardOnlyWhenConfirmed();
+    void failedWriteKeepsTheCreatorOpen();
     void loadScriptAsksAboutUnsavedChanges();
     void cancelLeavesTagsAndEnablesTheEditor();
     void remembersItsPosition();
@@ -278,6 +279,24 @@ void TestWizardCreator::replacesAnExistingWizardOnlyWhenConfirmed()
         QVERIFY(editor.creator->isVisible());
         QVERIFY(!QFile::exists(editor.programFile(QStringLiteral("mywiz.cw.tpl"))));
     }
+}
+
+void TestWizardCreator::failedWriteKeepsTheCreatorOpen()
+{
+    Editor editor;
+    // A folder where the template would go: the write fails.
+    QVERIFY(QDir(editor.fixture.programFolder.path()).mkdir(QStringLiteral("mywiz.cw.tpl")));
+    editor.mark(12, 4, QStringLiteral("Name?"));
+    editor.fixture.prompts.queueButton(QMessageBox::Yes); // replace what is there
+    editor.describeAndName(QStringLiteral("D"), QStringLiteral("mywiz"));
+    QCOMPARE(editor.fixture.prompts.messages.size(), 2);
+    QVERIFY(editor.fixture.prompts.messages.last().text.startsWith(
+        QStringLiteral("The code wizard could not be saved as ") + editor.programFile(QStringLiteral("mywiz.cw.tpl"))));
+    QVERIFY(!QFile::exists(editor.programFile(QStringLiteral("mywiz.cw"))));
+    QVERIFY(editor.creator->isVisible());
+    QVERIFY(!editor.fileMenuEnabled());
+    QVERIFY(editor.window.textControl().text().contains(QLatin1String("#VMRTAG#")));
+    QVERIFY(!editor.window.findChild<WizardChooser *>(QStringLiteral("CodeWiz")));
 }
 
 void TestWizardCreator::loadScriptAsksAboutUnsavedChanges()
