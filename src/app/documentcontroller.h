@@ -45,6 +45,9 @@ public:
     // A script named on the command line. A file that does not exist yet becomes the script's
     // path, so the first save creates it.
     void openFromCommandLine(const QString &path);
+    // Empties the script without asking and makes it untitled (the wizard creator, whose
+    // saved template holds the text).
+    void emptyToUntitled();
     // Another window's open (a palette, the wizard creator): File > Open behind the prompt.
     void requestOpen() { openFile(); }
 
@@ -68,7 +71,6 @@ private:
     void finishPrompt();
     void runPending(DocumentState::Pending pending);
     void runOpenDialog(bool fromPrompt);
-    void emptyToUntitled();
     bool loadChosenPath(const QString &path);
     void afterOpenOrSave();
     void setCaption(const QString &path);

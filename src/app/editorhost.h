@@ -20,6 +20,8 @@ public:
     // The script's path, state and the open/save commands.
     virtual DocumentController &document() const = 0;
     virtual void setHint(const QString &text) = 0;
+    // The File menu, disabled while the wizard creator is open.
+    virtual void setFileMenuEnabled(bool enabled) = 0;
     // The window tool windows belong to and centre on.
     virtual QWidget *hostWindow() = 0;
 };

@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 
+#include "accessorytools.h"
 #include "clientarea.h"
 #include "document/recentfiles.h"
 #include "document/recentfilesdialog.h"
@@ -26,6 +27,7 @@
 #include "toolbarstrip.h"
 #include "typingaids.h"
 #include "welcomewindow.h"
+#include "wizardtools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -145,6 +147,13 @@ void EditorWindow::defineCommands()
     defineOptionCommands();
     defineLibraryCommands(m_commands, *this, m_context);
     defineHtmlCommands(m_commands, *this, m_context);
+    Accessories &accessories = defineAccessoryCommands(m_commands, *this, m_context);
+    defineWizardCommands(m_commands, *this, m_context, accessories);
+}
+
+void EditorWindow::setFileMenuEnabled(bool enabled)
+{
+    menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"))->setEnabled(enabled);
 }
 
 void EditorWindow::defineFileCommands()

@@ -41,6 +41,7 @@ public:
     void insertOverSelection(const QString &text) override;
     DocumentController &document() const override { return *m_document; }
     void setHint(const QString &text) override;
+    void setFileMenuEnabled(bool enabled) override;
     QWidget *hostWindow() override { return this; }
 
     RecentFiles &recentFiles() const { return *m_recent; }

@@ -1,5 +1,8 @@
 #include "richtextcontrol.h"
 
+#include "durablewrite.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
 #include "scriptreading.h"
 #include "textaccessibility.h"
 
@@ -632,6 +635,8 @@ RichTextControl::LoadResult RichTextControl::loadFile(const QString &path)
     ScriptBytes file = readScriptBytes(path);
     if (!file.ok)
         return LoadResult{false, file.error, FileStamp{}};
+    if (rtf::isRtf(file.bytes))
+        return loadRichText(rtf::read(file.bytes), file.stamp);
     TextFileCodec::Decoded decoded = TextFileCodec::decode(file.bytes);
     file.bytes = QByteArray();
     replaceAll(decoded.utf8);
@@ -734,4 +739,66 @@ void RichTextControl::mouseReleaseEvent(QMouseEvent *event)
 {
     ChangeScope scope(this);
     QsciScintilla::mouseReleaseEvent(event);
+}
+
+RtfContent RichTextControl::richContent(long from, long to) const
+{
+    RtfContent content;
+    content.fontName = m_baseFont.family();
+    content.fontSize = m_baseFont.pointSizeF() > 0 ? qRound(m_baseFont.pointSizeF()) : 10;
+    const long length = to - from;
+    if (length <= 0)
+        return content;
+    QByteArray styled(2 * length + 2, Qt::Uninitialized);
+    SendScintilla(SCI_GETSTYLEDTEXT, from, to, styled.data());
+    QByteArray utf8(length, Qt::Uninitialized);
+    char *const bytes = utf8.data();
+    for (long i = 0; i < length; ++i)
+        bytes[i] = styled.at(2 * i);
+    content.text = QString::fromUtf8(utf8);
+
+    // One run per stretch of one colour, counted in UTF-16 units as the text is.
+    int position = 0;
+    for (long i = 0; i < length;) {
+        const int characterBytes = utf8Length(static_cast<unsigned char>(bytes[i]));
+        const int units = characterBytes == 4 ? 2 : 1;
+        const int style = static_cast<unsigned char>(styled.at(2 * i + 1));
+        const QRgb colour = m_styles.value(style, m_styles[0]).colour;
+        if (!content.colours.isEmpty() && content.colours.last().colour == colour)
+            content.colours.last().length += units;
+        else
+            content.colours.append({position, units, colour});
+        position += units;
+        i += characterBytes;
+    }
+    content.colours = normalisedColours(content.colours);
+    return content;
+}
+
+RtfContent RichTextControl::richContent() const
+{
+    return richContent(0, sci(SCI_GETLENGTH));
+}
+
+QByteArray RichTextControl::selRtf() const
+{
+    return rtf::write(richContent(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND)));
+}
+
+FileWriteResult RichTextControl::saveFile(const QString &path) const
+{
+    return replaceFileContents(path, rtf::write(richContent()));
+}
+
+RichTextControl::LoadResult RichTextControl::loadRichText(const RtfContent &content, const FileStamp &stamp)
+{
+    ChangeScope scope(this);
+    setText(content.text);
+    QVector<ColourRun> runs;
+    runs.reserve(content.colours.size());
+    for (const RtfContent::ColourRun &run : content.colours)
+        runs.append({run.start, run.length, QColor(run.colour)});
+    applyColourRuns(runs);
+    m_fileFormat = TextFileFormat{};
+    return LoadResult{true, QString(), stamp};
 }

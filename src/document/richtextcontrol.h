@@ -1,6 +1,8 @@
 #pragma once
 
+#include "durablewrite.h"
 #include "filestamp.h"
+#include "rtfcontent.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -92,12 +94,19 @@ public:
         FileStamp stamp; // the file as it was read
     };
     // Replaces the whole content by the file's text (UTF-8, else Windows-1252; LF or CR LF), as
-    // setText does, and remembers the file's format. A file that cannot be read (see
+    // setText does, and remembers the file's format. An RTF file gives its text and colours. A file that cannot be read (see
     // readScriptBytes) leaves everything as it was.
     LoadResult loadFile(const QString &path);
     // The format of the file last loaded (UTF-8 with LF until one is).
     TextFileFormat fileFormat() const { return m_fileFormat; }
     void setFileFormat(TextFileFormat format) { m_fileFormat = format; }
+
+    // The whole text with its colours and the base font, as rich text is written.
+    RtfContent richContent() const;
+    // The selection as RTF.
+    QByteArray selRtf() const;
+    // Writes the whole content as RTF.
+    FileWriteResult saveFile(const QString &path) const;
 
     // 11 shows the hourglass, 0 the normal pointer.
     void setMousePointer(int pointer);
@@ -141,6 +150,8 @@ private:
         }
     };
 
+    RtfContent richContent(long fromByte, long toByte) const;
+    LoadResult loadRichText(const RtfContent &content, const FileStamp &stamp);
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long toByte(int position) const;
     int toPosition(long byte) const;

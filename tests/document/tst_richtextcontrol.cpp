@@ -352,7 +352,7 @@ void TestRichTextControl::loadFile_data()
     QTest::newRow("Windows-1252 CR LF") << QByteArray("# caf\xE9 \x80\r\n") << QStringLiteral("# caf\u00e9 \u20ac\r\n")
                                         << TextFileFormat{E::Windows1252, L::CrLf};
     QTest::newRow("NUL byte inside") << QByteArray("a\0b", 3) << QString::fromUtf8("a\0b", 3) << TextFileFormat{E::Utf8, L::Lf};
-    QTest::newRow("RTF is plain text for now") << QByteArray("{\\rtf1 x}") << QStringLiteral("{\\rtf1 x}")
+    QTest::newRow("RTF gives its text") << QByteArray("{\\rtf1 x\\par}") << QStringLiteral("x\r\n")
                                                << TextFileFormat{E::Utf8, L::Lf};
     QTest::newRow("empty") << QByteArray() << QString() << TextFileFormat{E::Utf8, L::Lf};
 }

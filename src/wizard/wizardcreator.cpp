@@ -1,0 +1,280 @@
+#include "wizardcreator.h"
+
+#include "document/richtextcontrol.h"
+#include "document/rtfwriter.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+#include "platform/userfolders.h"
+#include "platform/usertexts.h"
+#include "settings/settings.h"
+#include "wizardtext.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AskQuestion = QStringLiteral("Type the Question To Be Asked to The User Here.");
+const QString AskDescription = QStringLiteral("Type in the description of the code wizard here");
+const QString AskName = QStringLiteral("Type in The name...");
+const QString SubmitQuestion = QStringLiteral("Submit Question");
+const QString Continue = QStringLiteral("Continue");
+const QString SaveWizard = QStringLiteral("Save Wizard");
+
+QPushButton *button(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *result = new QPushButton(caption, parent);
+    result->setObjectName(QLatin1String(name));
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace
+
+WizardCreator::WizardCreator(Editor editor, Prompts &prompts, const Settings &settings, Places places)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_editor(std::move(editor)), m_prompts(prompts), m_settings(settings), m_places(std::move(places))
+{
+    setObjectName(QStringLiteral("CreateWiz"));
+    setWindowTitle(QStringLiteral("Create Code Wizard"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+
+    m_instructions = new QPlainTextEdit(this);
+    m_instructions->setObjectName(QStringLiteral("Ins"));
+    m_instructions->setReadOnly(true);
+    m_instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_instructions->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_instructions->setFixedSize(440, 150);
+    // The instructions are read, not edited: the keyboard goes from button to button.
+    m_instructions->setFocusPolicy(Qt::NoFocus);
+
+    m_next = button("Command1", QStringLiteral("Next Instruction"), this);
+    m_last = button("Command2", QStringLiteral("Last Instruction"), this);
+    m_loadScript = button("Command4", QStringLiteral("Load Script"), this);
+    QPushButton *cancelButton = button("Command5", QStringLiteral("Cancel"), this);
+    m_wizardQuestion = button("cmdWizQ", QStringLiteral("Wizard Question"), this);
+    m_finish = button("cmdFinish", QStringLiteral("Finish"), this);
+
+    m_entryRow = new QWidget(this);
+    m_ask = new QLineEdit(AskQuestion, m_entryRow);
+    m_ask->setObjectName(QStringLiteral("AskWiz"));
+    m_enter = button("Command3", SubmitQuestion, m_entryRow);
+    auto *entryLayout = new QHBoxLayout(m_entryRow);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    entryLayout->addWidget(m_ask, 1);
+    entryLayout->addWidget(m_enter);
+
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(m_next, 0, 0);
+    buttons->addWidget(m_last, 0, 1);
+    buttons->addWidget(m_loadScript, 0, 2);
+    buttons->addWidget(m_wizardQuestion, 1, 0);
+    buttons->addWidget(m_finish, 1, 1);
+    buttons->addWidget(cancelButton, 1, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_instructions);
+    layout->addLayout(buttons);
+    layout->addWidget(m_entryRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_next, &QPushButton::clicked, this, [this] { showStep(m_step + 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { showStep(m_step - 1); });
+    connect(m_loadScript, &QPushButton::clicked, this, [this] { m_editor.loadScript(); });
+    connect(cancelButton, &QPushButton::clicked, this, &WizardCreator::cancel);
+    connect(m_wizardQuestion, &QPushButton::clicked, this, &WizardCreator::wizardQuestion);
+    connect(m_finish, &QPushButton::clicked, this, &WizardCreator::finish);
+    connect(m_enter, &QPushButton::clicked, this, &WizardCreator::enter);
+    connect(m_ask, &QLineEdit::returnPressed, m_enter, &QPushButton::click);
+
+    m_editor.setFileMenuEnabled(false);
+    m_wizardQuestion->setEnabled(false);
+    m_finish->setEnabled(false);
+    setExpanded(false);
+    showStep(0);
+    move(twipsToPixelPoint(this, Settings::numberOr1(m_settings.text(keys::CreateWizLeft)),
+                           Settings::numberOr1(m_settings.text(keys::CreateWizTop))));
+}
+
+void WizardCreator::showStep(int step)
+{
+    m_step = qBound(creatorsteps::FirstStep, step, creatorsteps::LastStep);
+    m_instructions->setPlainText(creatorsteps::instructions(m_step));
+    m_buttons = creatorsteps::afterShowing(m_step, m_buttons);
+    m_last->setEnabled(m_buttons.lastInstruction);
+    m_next->setEnabled(m_buttons.nextInstruction);
+}
+
+void WizardCreator::setExpanded(bool expanded)
+{
+    m_entryRow->setVisible(expanded);
+}
+
+void WizardCreator::askFor(const QString &text)
+{
+    m_ask->setText(text);
+    m_ask->setFocus();
+    m_ask->selectAll();
+}
+
+void WizardCreator::updateWizardQuestion()
+{
+    m_wizardQuestion->setEnabled(m_editor.text.selLength() > 0);
+}
+
+void WizardCreator::mouseMoveEvent(QMouseEvent *event)
+{
+    updateWizardQuestion();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool WizardCreator::event(QEvent *event)
+{
+    // Coming back from the editor with a new selection counts like moving over the window.
+    if (event->type() == QEvent::WindowActivate)
+        updateWizardQuestion();
+    return QWidget::event(event);
+}
+
+void WizardCreator::wizardQuestion()
+{
+    m_ask->setFocus();
+    m_ask->selectAll();
+    m_finish->setEnabled(false);
+    m_editor.setEnabled(false);
+    if (m_questionCount >= 1 && m_editor.text.selStart() < m_tagPosition) {
+        m_prompts.message({QStringLiteral("You must proceed down the script.  You cannot insert a question before a "
+                                          "previous question."),
+                           usertexts::ProgramTitle});
+        m_editor.setEnabled(true);
+        m_finish->setEnabled(true);
+        return;
+    }
+    m_loadScript->setEnabled(false);
+    setExpanded(true);
+    showStep(4);
+    m_editor.replaceSelection(wizardtext::AnswerTag);
+    m_tagPosition = m_editor.text.selStart();
+    updateWizardQuestion();
+}
+
+void WizardCreator::enter()
+{
+    if (m_enter->text() == SubmitQuestion)
+        submitQuestion();
+    else if (m_enter->text() == Continue)
+        continueToName();
+    else
+        saveWizard();
+}
+
+void WizardCreator::submitQuestion()
+{
+    m_editor.setEnabled(true);
+    m_finish->setEnabled(true);
+    const QString line = wizardtext::questionLine(m_ask->text());
+    m_wizardText.insert(m_wizardCaret, line);
+    m_wizardCaret += line.size();
+    m_ask->setText(AskQuestion);
+    setExpanded(false);
+    ++m_questionCount;
+    m_tagPosition = m_editor.text.selStart();
+    showStep(3);
+}
+
+void WizardCreator::finish()
+{
+    showStep(5);
+    m_enter->setText(Continue);
+    setExpanded(true);
+    askFor(AskDescription);
+}
+
+void WizardCreator::continueToName()
+{
+    m_wizardText.insert(m_wizardCaret, QStringLiteral("^\r\n"));
+    m_wizardText.insert(0, wizardtext::descriptionLine(m_ask->text()));
+    m_wizardCaret = 0;
+    m_enter->setText(SaveWizard);
+    showStep(6);
+    askFor(AskName);
+}
+
+void WizardCreator::saveWizard()
+{
+    const QString name = m_ask->text();
+    if (!writeWizard(name))
+        return;
+    m_editor.leaveUntitled();
+    hide();
+    m_prompts.message({QStringLiteral("Your code wizard has been saved! you may now test it out."), usertexts::ProgramTitle});
+    m_editor.setFileMenuEnabled(true);
+    m_editor.setEnabled(true);
+    close();
+}
+
+bool WizardCreator::writeWizard(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
+        m_prompts.message({QStringLiteral("A code wizard needs a name, and the name cannot contain \"/\". Please type "
+                                          "another name."),
+                           usertexts::ProgramTitle, Prompts::Icon::Warning});
+        return false;
+    }
+    QString folder = m_places.programFolder;
+    if (!QFileInfo(folder).isWritable()) {
+        const UserFolders::Folder data = m_places.userFolders.makeDataFolder();
+        if (!data.ok()) {
+            m_prompts.message({usertexts::withReason(QStringLiteral("The code wizard could not be saved."), data.error),
+                               usertexts::ProgramTitle, Prompts::Icon::Warning});
+            return false;
+        }
+        folder = data.path;
+    }
+    const QString wizardPath = folder + QLatin1Char('/') + name + QStringLiteral(".cw");
+    const QString templatePath = wizardPath + QStringLiteral(".tpl");
+    if (QFileInfo::exists(wizardPath) || QFileInfo::exists(templatePath)) {
+        const QMessageBox::StandardButton answer = m_prompts.message(
+            {QStringLiteral("A code wizard named \"%1\" exists already. Replace it?").arg(name), usertexts::ProgramTitle,
+             Prompts::Icon::Question, QMessageBox::Yes | QMessageBox::No});
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    // The template first: a wizard file is only ever written beside its template.
+    QString failedPath = templatePath;
+    FileWriteResult written = m_editor.text.saveFile(templatePath);
+    if (written.ok) {
+        failedPath = wizardPath;
+        written = replaceFileContents(wizardPath, rtf::write({m_wizardText, {}, {}, 0}));
+    }
+    if (!written.ok) {
+        m_prompts.message({usertexts::withReason(QStringLiteral("The code wizard could not be saved as %1.").arg(failedPath),
+                                                 written.error),
+                           usertexts::ProgramTitle, Prompts::Icon::Warning});
+        return false;
+    }
+    m_editor.offerWizard(wizardPath);
+    return true;
+}
+
+void WizardCreator::cancel()
+{
+    m_editor.setFileMenuEnabled(true);
+    m_editor.setEnabled(true);
+    hide();
+    close();
+}
+
+void WizardCreator::closeEvent(QCloseEvent *event)
+{
+    m_settings.write(keys::CreateWizLeft, QString::number(pixelsToTwipsX(this, x())));
+    m_settings.write(keys::CreateWizTop, QString::number(pixelsToTwipsY(this, y())));
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,150 @@
+#!/bin/bash
+# End-to-end test of the code wizards on a real X server (Xvfb, no window manager), driven with
+# xdotool through ondrel's own windows:
+#   1. Options > Create Wizard makes a wizard from the script in the editor: one place marked
+#      with "Wizard Question", its question, a description and a name; both files appear in
+#      the program folder.
+#   2. The chooser offered afterwards runs it; the answer fills the template and the result
+#      appears in the scratchpad, which imports it into the editor; File > Save writes it.
+#   3. perl -c accepts the filled script.
+#
+#   wizard_e2e.sh [program-folder]
+# Logs are kept on failure (or with E2E_KEEP=1).
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+progdir=${1:-$here/../../build/bin}
+stage_timeout=${E2E_STAGE_TIMEOUT:-20}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ondrel-wizard-e2e.XXXXXX")
+xvfb_pid= ondrel_pid=
+failed=0 passed=0
+
+cleanup() {
+    [ -n "$ondrel_pid" ] && kill "$ondrel_pid" 2>/dev/null && wait "$ondrel_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
+        rm -rf "$work"
+    else
+        echo "e2e: logs kept in $work" >&2
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    failed=1
+    echo "e2e: FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null && echo "e2e: screen in $work/screen.png" >&2
+    [ -s "$work/ondrel.err" ] && { echo "--- ondrel.err:" >&2; cat "$work/ondrel.err" >&2; }
+    echo "e2e: $passed passed, 1 failed"
+    exit 1
+}
+pass() { passed=$((passed + 1)); echo "e2e: ok: $*"; }
+
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        kill -0 "$ondrel_pid" 2>/dev/null || { echo "e2e: ondrel has ended" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
+for tool in Xvfb xdotool perl; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
+
+cp -a "$progdir/." "$work/program" || fail "cannot copy $progdir"
+program=$work/program
+
+export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+mkdir -p "$XDG_CONFIG_HOME/ondrel" "$HOME"
+cat >"$XDG_CONFIG_HOME/ondrel/ondrel.ini" <<'INI'
+[Options]
+First%20Run=0
+Show%20Tips%20at%20Startup=0
+Startup%20Dialog=0
+Enhanced%20Clipboard=0
+INI
+
+script=$work/greet.pl
+printf 'use strict;\nmy $name = "NAME";\nprint "Hello, $name\\n";\n' >"$script"
+filled=$work/filled.pl
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$display
+
+"$program/ondrel" "$script" >"$work/ondrel.out" 2>"$work/ondrel.err" &
+ondrel_pid=$!
+
+found=
+# find_window NAME-PATTERN: the newest visible window whose title matches, into $found.
+find_window() { found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1); [ -n "$found" ]; }
+# press_in WINDOW KEY...: presses keys in a window.
+press_in() { local w=$1; shift; timeout 10 xdotool windowfocus --sync "$w" key --delay 120 "$@" || fail "could not press $* in $w"; }
+typed() { timeout 10 xdotool windowfocus --sync "$1" type --delay 20 "$2" || fail "could not type $2"; }
+gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+wait_until "$stage_timeout" find_window "^KOR Velmora: " || fail "no main window within ${stage_timeout}s"
+editor=$found
+
+# 1. Create the wizard.
+press_in "$editor" alt+o c # Options > &Create Wizard
+wait_until "$stage_timeout" find_window "^Create Code Wizard$" || fail "the wizard creator did not open"
+creator=$found
+# Select NAME (line 2, after 'my $name = "'): the creator's activation sees the selection.
+press_in "$editor" ctrl+Home Down Home
+for _ in $(seq 12); do press_in "$editor" Right; done
+press_in "$editor" shift+Right shift+Right shift+Right shift+Right
+timeout 10 xdotool windowfocus --sync "$creator" mousemove --window "$creator" 3 3 || fail "cannot reach the creator"
+sleep 0.3
+# Buttons in keyboard order: Next Instruction, Load Script, Cancel, Wizard Question.
+press_in "$creator" Tab Tab Tab space
+typed "$creator" "Who is greeted?"
+press_in "$creator" Return # Submit Question
+# Focus left the hidden entry row for Cancel; Finish follows it.
+press_in "$creator" Tab space
+typed "$creator" "Greets someone"
+press_in "$creator" Return # Continue
+press_in "$creator" ctrl+a
+typed "$creator" "greeter"
+press_in "$creator" Return # Save Wizard
+wait_until "$stage_timeout" find_window "^Velmora Editor$" || fail "no message after saving the wizard"
+press_in "$found" Return
+[ -f "$program/greeter.cw" ] && [ -f "$program/greeter.cw.tpl" ] || fail "greeter.cw and greeter.cw.tpl are not in the program folder"
+grep -q 'Who is greeted?#' "$program/greeter.cw" || fail "the wizard file lacks the question: $(cat "$program/greeter.cw")"
+grep -q '#VMRTAG#' "$program/greeter.cw.tpl" || fail "the template lacks the tag: $(cat "$program/greeter.cw.tpl")"
+wait_until "$stage_timeout" gone "^Create Code Wizard$" || fail "the creator stayed open"
+pass "the creator wrote greeter.cw and greeter.cw.tpl from the script"
+
+# 2. Run it from the chooser it opened.
+wait_until "$stage_timeout" find_window "^VMR Code Wizard$" || fail "the chooser was not offered"
+chooser=$found
+press_in "$chooser" Tab Tab Tab space # WizFile, Browse, Cancel, Next >>
+wait_until "$stage_timeout" find_window "^Code Wizard$" || fail "the runner did not open"
+runner=$found
+typed "$runner" "World"
+press_in "$runner" Tab space # Next >>
+wait_until "$stage_timeout" find_window "^ScratchPad$" || fail "the scratchpad did not show the result"
+scratchpad=$found
+press_in "$scratchpad" alt+e i # Edit > &Import Into Editor
+press_in "$editor" alt+f s # File > &Save: the editor is untitled, so the save dialog asks
+wait_until "$stage_timeout" find_window "^Save" || fail "no save dialog"
+typed "$found" "$filled"
+press_in "$found" Return
+wait_until "$stage_timeout" test -s "$filled" || fail "the filled script was not saved"
+grep -qF 'my $name = "World";' "$filled" || fail "the script was not filled: $(cat "$filled")"
+pass "running the wizard filled the template into the scratchpad, and it went into the editor"
+
+# 3. perl accepts it.
+output=$(perl -c "$filled" 2>&1) || fail "perl -c failed: $output"
+pass "the filled script compiles"
+
+echo "e2e: $passed passed, 0 failed"
