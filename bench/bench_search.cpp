@@ -94,7 +94,7 @@ bool literalFind(RichTextControl &text, const QString &phrase, bool matchCase)
     return false;
 }
 
-int literalReplaceAll(RichTextControl &text, const QString &phrase, const QString &replacement)
+int naiveReplaceAll(RichTextControl &text, const QString &phrase, const QString &replacement)
 {
     int end = text.textLength();
     int replaced = 0;
@@ -158,14 +158,14 @@ void findNextToTheEnd(benchmark::State &state)
 BENCHMARK(findNextToTheEnd)->ArgNames({"ascii", "matchCase"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
 
-void literalFindNext64KB(benchmark::State &state)
+void naiveFindNext64KB(benchmark::State &state)
 {
     RichTextControl text;
     text.setText(g_scripts.ascii.left(64 << 10) + QStringLiteral("NeedleAtTheEnd;"));
     for (auto _ : state)
         benchmark::DoNotOptimize(literalFind(text, QStringLiteral("needleATTHEend"), false));
 }
-BENCHMARK(literalFindNext64KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(naiveFindNext64KB)->Unit(benchmark::kMillisecond);
 
 // ---- Replace All ----
 
@@ -191,7 +191,7 @@ void replaceAll(benchmark::State &state)
 BENCHMARK(replaceAll)->ArgNames({"ascii", "matchCase"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
 
-void literalReplaceAll640In64KB(benchmark::State &state)
+void naiveReplaceAll640In64KB(benchmark::State &state)
 {
     RichTextControl text;
     const QString script = withOccurrences(g_scripts.ascii.left(64 << 10), 640);
@@ -199,11 +199,11 @@ void literalReplaceAll640In64KB(benchmark::State &state)
         state.PauseTiming();
         text.setText(script);
         state.ResumeTiming();
-        if (literalReplaceAll(text, OldName, NewName) != 640)
+        if (naiveReplaceAll(text, OldName, NewName) != 640)
             state.SkipWithError("wrong result");
     }
 }
-BENCHMARK(literalReplaceAll640In64KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(naiveReplaceAll640In64KB)->Unit(benchmark::kMillisecond);
 
 // perl reading the script from a file, replacing without case and writing to /dev/null.
 void perlReplaceAll(benchmark::State &state)
@@ -253,7 +253,7 @@ void highlightSub(benchmark::State &state)
 }
 BENCHMARK(highlightSub)->ArgName("ascii")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void literalHighlightSub64KB(benchmark::State &state)
+void naiveHighlightSub64KB(benchmark::State &state)
 {
     RichTextControl text;
     text.setText(QStringLiteral("sub big {\n") + g_scripts.ascii.left(64 << 10) + QStringLiteral("}\n"));
@@ -262,7 +262,7 @@ void literalHighlightSub64KB(benchmark::State &state)
         benchmark::DoNotOptimize(literalBraceWalk(text));
     }
 }
-BENCHMARK(literalHighlightSub64KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(naiveHighlightSub64KB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

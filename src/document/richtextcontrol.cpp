@@ -553,8 +553,8 @@ void RichTextControl::onModified(int position, int type, const char *, int lengt
     // The change before this one is complete now.
     flushInsertedStyle();
     if (type & SC_MOD_BEFOREINSERT) {
-        // Scintilla inserts with style 0; the text gets the colour a rich edit control would
-        // give it once it is in (the characters before it do not change meanwhile).
+        // Scintilla inserts with style 0; the text gets the colour of the text it joins,
+        // applied once it is in (the characters before it do not change meanwhile).
         const int style = styleForInsertAt(position);
         if (style != 0)
             m_pendingStyle = {position, length, style};

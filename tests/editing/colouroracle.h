@@ -38,7 +38,7 @@ struct Model {
 
 // For each position i from start to end: caret at i; for each entry in order: select the word's
 // length, and if the selected text is the word, give the selection the entry's colour.
-inline void literalPass(Model &model, int start, int end, const ColourTable &table)
+inline void naiveColouringPass(Model &model, int start, int end, const ColourTable &table)
 {
     for (int i = start; i <= end; ++i) {
         const int caret = caretAt(model.text, i);

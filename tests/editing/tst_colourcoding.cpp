@@ -107,7 +107,7 @@ void precolour(oracle::Generator &random, RichTextControl &text, oracle::Model &
 }
 
 // The pass as the description tells it, on the control itself: 13 control calls per position.
-void literalPassOnControl(RichTextControl &text, int start, int end, const ColourTable &table)
+void naiveColouringPassOnControl(RichTextControl &text, int start, int end, const ColourTable &table)
 {
     for (int i = start; i <= end; ++i) {
         text.setSelStart(i);
@@ -125,8 +125,8 @@ class TestColourCoding : public QObject {
     Q_OBJECT
 private slots:
     // The commands on random scripts, tables, carets, selections and start marks, against the
-    // literal pass on the plain model; colours compared at every position of the real control.
-    void commandsAgreeWithLiteralPass()
+    // naive colouring pass on the plain model; colours compared at every position of the real control.
+    void commandsAgreeWithNaiveColouringPass()
     {
         oracle::Generator random(7331);
         for (int round = 0; round < 400; ++round) {
@@ -147,7 +147,7 @@ private slots:
                 const int length = f.text->selLength();
                 f.coding.colourWholeScript();
                 if (size >= 2)
-                    oracle::literalPass(model, 0, size, f.colours);
+                    oracle::naiveColouringPass(model, 0, size, f.colours);
                 QVERIFY2(f.text->selStart() == caret && f.text->selLength() == (size >= 2 ? 0 : length),
                          where.constData());
                 QCOMPARE(f.state.txtStart, size >= 2 ? QString::number(caret) : QStringLiteral("7"));
@@ -161,7 +161,7 @@ private slots:
                 f.coding.colourSelection();
                 const bool runs = size >= 2 && length > 0;
                 if (runs)
-                    oracle::literalPass(model, start, start + length, f.colours);
+                    oracle::naiveColouringPass(model, start, start + length, f.colours);
                 QVERIFY2(f.text->selStart() == start && f.text->selLength() == (runs ? 0 : length), where.constData());
                 QCOMPARE(f.state.txtStart, runs ? QString::number(start) : QStringLiteral("7"));
                 break;
@@ -174,7 +174,7 @@ private slots:
                 bool isNumber = false;
                 const int from = f.state.txtStart.toInt(&isNumber);
                 if (isNumber && from >= 0 && from <= caret)
-                    oracle::literalPass(model, from, caret, f.colours);
+                    oracle::naiveColouringPass(model, from, caret, f.colours);
                 f.coding.colourTyped();
                 QVERIFY2(f.text->selStart() == caret && f.text->selLength() == 0, where.constData());
                 QCOMPARE(f.state.txtStart, QString::number(caret));
@@ -188,9 +188,9 @@ private slots:
     }
 
     // Colouring while typing near the end of a long script reads only the end of it; the
-    // colours are still those of the literal pass, also for words that run up to the caret's
+    // colours are still those of the naive colouring pass, also for words that run up to the caret's
     // neighbourhood's edges (CR LF, pairs, words reaching past the caret).
-    void typingAtTheEndOfALongScriptAgreesWithLiteralPass()
+    void typingAtTheEndOfALongScriptAgreesWithNaiveColouringPass()
     {
         oracle::Generator random(2718);
         for (int round = 0; round < 60; ++round) {
@@ -208,7 +208,7 @@ private slots:
             f.state.txtStart = QString::number(mark);
             f.text->setSelStart(caret);
             const int snapped = f.text->selStart();
-            oracle::literalPass(model, mark, snapped, f.colours);
+            oracle::naiveColouringPass(model, mark, snapped, f.colours);
             f.coding.colourTyped();
             QCOMPARE(f.text->selStart(), snapped);
             QCOMPARE(f.state.txtStart, QString::number(snapped));
@@ -220,7 +220,7 @@ private slots:
 
     // The model's position rules are the control's own: the pass done literally on the control
     // gives the same colours as on the model.
-    void modelAgreesWithLiteralPassOnTheControl()
+    void modelAgreesWithNaiveColouringPassOnTheControl()
     {
         oracle::Generator random(99);
         for (int round = 0; round < 150; ++round) {
@@ -232,8 +232,8 @@ private slots:
             precolour(random, *f.text, model);
             const int from = random.below(size + 1);
             const int to = random.below(3) == 0 ? size : random.below(size + 1);
-            literalPassOnControl(*f.text, from, to, f.colours);
-            oracle::literalPass(model, from, to, f.colours);
+            naiveColouringPassOnControl(*f.text, from, to, f.colours);
+            oracle::naiveColouringPass(model, from, to, f.colours);
             const int difference = firstDifference(*f.text, model);
             QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, text \"%2\", %3..%4, differs at %5")
                                                     .arg(round).arg(model.text).arg(from).arg(to).arg(difference)));

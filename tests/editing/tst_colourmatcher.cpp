@@ -95,13 +95,13 @@ private slots:
         QCOMPARE(codes(applied(text, ColourMatcher::runs(text, from, to, table))), expected);
 
         oracle::Model model(text);
-        oracle::literalPass(model, std::max(from, 0), std::min<int>(to, int(text.size())), table);
+        oracle::naiveColouringPass(model, std::max(from, 0), std::min<int>(to, int(text.size())), table);
         QCOMPARE(codes(model.colours), expected); // the oracle agrees with the worked cases
     }
 
-    // The fast matcher against the literal pass, over random scripts, tables and ranges, on text
+    // The fast matcher against the naive colouring pass, over random scripts, tables and ranges, on text
     // that already has colours (which a pass must leave where no match lands).
-    void agreesWithLiteralPass()
+    void agreesWithNaiveColouringPass()
     {
         oracle::Generator random(20240611);
         for (int round = 0; round < 3000; ++round) {
@@ -115,7 +115,7 @@ private slots:
             const int to = random.below(4) == 0 ? size : random.below(size + 2) - 1;
 
             const QVector<ColourMatcher::Run> runs = ColourMatcher::runs(model.text, from, to, table);
-            oracle::literalPass(model, std::clamp(from, 0, size), std::clamp(to, 0, size), table); // clamped, as the matcher
+            oracle::naiveColouringPass(model, std::clamp(from, 0, size), std::clamp(to, 0, size), table); // clamped, as the matcher
 
             const QByteArray where = QStringLiteral("round %1, text \"%2\", from %3, to %4")
                                          .arg(round).arg(model.text.toHtmlEscaped()).arg(from).arg(to).toUtf8();

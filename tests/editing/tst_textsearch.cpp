@@ -68,7 +68,7 @@ ModelOutcome outcomeOf(const ModelControl &m, int mark, QStringList messages)
 }
 
 // Find Next / Replace Next tested at every position from the mark to the end of the text.
-ModelOutcome literalFindNext(ModelControl m, int mark, const QString &typed, const QString &r, bool matchCase,
+ModelOutcome naiveFindNext(ModelControl m, int mark, const QString &typed, const QString &r, bool matchCase,
                              bool entireFile, bool replace)
 {
     const QString f = withCrLf(typed);
@@ -89,7 +89,7 @@ ModelOutcome literalFindNext(ModelControl m, int mark, const QString &typed, con
 }
 
 // Replace All with its end following the text as it changes; an empty phrase replaces nothing.
-ModelOutcome literalReplaceAll(ModelControl m, int mark, const QString &typed, const QString &r, bool matchCase,
+ModelOutcome naiveReplaceAll(ModelControl m, int mark, const QString &typed, const QString &r, bool matchCase,
                                bool entireFile)
 {
     const QString f = withCrLf(typed);
@@ -113,7 +113,7 @@ const QString NoSub = QStringLiteral("There is no sub selected.  Highlight or pu
 const QString NoMatch = QStringLiteral("No matching bracket!");
 
 // The brace walk, one selected character at a time.
-ModelOutcome literalHighlightSub(ModelControl m, const QString &mark)
+ModelOutcome naiveHighlightSub(ModelControl m, const QString &mark)
 {
     const int end = int(m.text.size());
     const int s = m.start;
@@ -234,10 +234,10 @@ QString disagreement(Harness &harness, const ModelControl &m, int mark, const QS
         void (SearchCommands::*command)();
         ModelOutcome expected;
     } commands[] = {
-        {"Find Next", &SearchCommands::findNext, literalFindNext(m, mark, f, r, matchCase, entireFile, false)},
-        {"Find Again", &SearchCommands::findAgain, literalFindNext(m, mark, f, r, matchCase, false, false)},
-        {"Replace Next", &SearchCommands::replaceNext, literalFindNext(m, mark, f, r, matchCase, entireFile, true)},
-        {"Replace All", &SearchCommands::replaceAll, literalReplaceAll(m, mark, f, r, matchCase, entireFile)},
+        {"Find Next", &SearchCommands::findNext, naiveFindNext(m, mark, f, r, matchCase, entireFile, false)},
+        {"Find Again", &SearchCommands::findAgain, naiveFindNext(m, mark, f, r, matchCase, false, false)},
+        {"Replace Next", &SearchCommands::replaceNext, naiveFindNext(m, mark, f, r, matchCase, entireFile, true)},
+        {"Replace All", &SearchCommands::replaceAll, naiveReplaceAll(m, mark, f, r, matchCase, entireFile)},
     };
     for (const auto &command : commands) {
         harness.load(m, mark);
@@ -390,7 +390,7 @@ private slots:
             m.setSelStart(brace >= 0 && random.bounded(4) ? brace : random.bounded(int(m.text.size()) + 1));
             m.setSelLength(random.bounded(4) ? 0 : random.bounded(3));
             harness.load(m, 5);
-            const ModelOutcome expected = literalHighlightSub(m, QStringLiteral("5"));
+            const ModelOutcome expected = naiveHighlightSub(m, QStringLiteral("5"));
             harness.commands.highlightSub();
             const ModelOutcome actual = harness.outcome();
             QVERIFY2(actual.text == expected.text && actual.selStart == expected.selStart
