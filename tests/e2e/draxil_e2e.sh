@@ -12,39 +12,20 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2elib.sh"
+e2e_begin draxil-e2e "ondrel_pid draxil_pid mw_pid xvfb_pid"
 progdir=${1:-$here/../../build/bin}
 mapwatch=${2:-$progdir/../tools/mapwatch}
 stage_timeout=${E2E_STAGE_TIMEOUT:-20}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/draxil-e2e.XXXXXX")
 program="$work/program folder"
-xvfb_pid= mw_pid= draxil_pid= ondrel_pid=
-failed=0
 
-cleanup() {
-    [ -n "$ondrel_pid" ] && kill "$ondrel_pid" 2>/dev/null
-    [ -n "$draxil_pid" ] && kill "$draxil_pid" 2>/dev/null && wait "$draxil_pid" 2>/dev/null
-    [ -n "$mw_pid" ] && kill "$mw_pid" 2>/dev/null && wait "$mw_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    else
-        echo "e2e: logs kept in $work" >&2
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    failed=1
-    echo "e2e: FAIL: $*" >&2
+e2e_show_logs() {
     echo "--- windows mapped (ms, id, title):" >&2
     cat "$work/maps.log" >&2 2>/dev/null
     for log in "$work"/*.err; do
         [ -s "$log" ] && { echo "--- $log:" >&2; cat "$log" >&2; }
     done
-    echo "e2e: 0 passed, 1 failed"
-    exit 1
 }
 
 for tool in Xvfb xdotool; do

@@ -15,37 +15,17 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2elib.sh"
+e2e_begin ondrel-run-e2e "ondrel_pid xvfb_pid"
 progdir=${1:-$here/../../build/bin}
 stage_timeout=${E2E_STAGE_TIMEOUT:-20}
 compile_timeout=${E2E_COMPILE_TIMEOUT:-120}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ondrel-run-e2e.XXXXXX")
-xvfb_pid= ondrel_pid=
-failed=0 passed=0
-
-cleanup() {
-    [ -n "$ondrel_pid" ] && kill "$ondrel_pid" 2>/dev/null && wait "$ondrel_pid" 2>/dev/null
-    # The terminals ondrel started lose their display with the server and end with it.
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    else
-        echo "e2e: logs kept in $work" >&2
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    failed=1
-    echo "e2e: FAIL: $*" >&2
+e2e_show_logs() {
     for log in "$work"/program/*.log "$work/ondrel.err"; do
         [ -s "$log" ] && { echo "--- $log:" >&2; cat "$log" >&2; }
     done
-    echo "e2e: $passed passed, 1 failed"
-    exit 1
 }
-pass() { passed=$((passed + 1)); echo "e2e: ok: $*"; }
 
 # wait_until SECONDS COMMAND...: polls until the command succeeds or the time is up.
 wait_until() {

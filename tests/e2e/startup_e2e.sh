@@ -13,33 +13,18 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2elib.sh"
+e2e_begin ondrel-e2e "mw_pid xvfb_pid"
 progdir=${1:-$here/../../build/bin}
 mapwatch=${2:-$progdir/../tools/mapwatch}
 stage_timeout=${E2E_STAGE_TIMEOUT:-20}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ondrel-e2e.XXXXXX")
 shots=$work/screenshots
 mkdir -p "$shots" "$work/config" "$work/home"
-xvfb_pid= mw_pid=
-failed=0
-
-cleanup() {
-    [ -n "$mw_pid" ] && kill "$mw_pid" 2>/dev/null && wait "$mw_pid" 2>/dev/null # ends ondrel too
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    else
-        echo "e2e: screenshots and logs kept in $work" >&2
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 shot() { import -window root "$shots/$1.png" 2>/dev/null || echo "e2e: no screenshot $1" >&2; }
 
-fail() {
-    failed=1
-    echo "e2e: FAIL: $*" >&2
+e2e_show_logs() {
     if [ -n "$xvfb_pid" ]; then
         shot failure
         echo "--- windows mapped (ms, id, title):" >&2
@@ -47,8 +32,6 @@ fail() {
         echo "--- program and mapwatch messages:" >&2
         cat "$work/program.err" >&2 2>/dev/null
     fi
-    echo "e2e: 0 passed, 1 failed"
-    exit 1
 }
 
 for tool in Xvfb xdotool import; do

@@ -13,34 +13,15 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2elib.sh"
+e2e_begin ondrel-wizard-e2e "ondrel_pid xvfb_pid"
 progdir=${1:-$here/../../build/bin}
 stage_timeout=${E2E_STAGE_TIMEOUT:-20}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ondrel-wizard-e2e.XXXXXX")
-xvfb_pid= ondrel_pid=
-failed=0 passed=0
-
-cleanup() {
-    [ -n "$ondrel_pid" ] && kill "$ondrel_pid" 2>/dev/null && wait "$ondrel_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    else
-        echo "e2e: logs kept in $work" >&2
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    failed=1
-    echo "e2e: FAIL: $*" >&2
+e2e_show_logs() {
     [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null && echo "e2e: screen in $work/screen.png" >&2
     [ -s "$work/ondrel.err" ] && { echo "--- ondrel.err:" >&2; cat "$work/ondrel.err" >&2; }
-    echo "e2e: $passed passed, 1 failed"
-    exit 1
 }
-pass() { passed=$((passed + 1)); echo "e2e: ok: $*"; }
 
 wait_until() {
     local deadline=$((SECONDS + $1))
