@@ -17,8 +17,7 @@ TypingAids::TypingAids(EditorWindow &window, EditorContext &context, QMenu &popu
 {
     RichTextControl *text = &window.textControl();
     // The right button belongs to our own menu, not Scintilla's.
-    text->setContextMenuPolicy(Qt::NoContextMenu);
-    text->SendScintilla(QsciScintillaBase::SCI_USEPOPUP, 0L);
+    text->useOwnContextMenu();
     text->viewport()->setMouseTracking(true);
     text->installEventFilter(this);
     text->viewport()->installEventFilter(this);

@@ -21,7 +21,6 @@ namespace {
 constexpr int FirstReservedStyle = 32; // 32..39: Scintilla's own (default, line numbers, braces, ...)
 constexpr int LastReservedStyle = 39;
 constexpr int StyleCount = 256;
-constexpr int WaitPointer = 11;
 
 int utf8Length(unsigned char lead)
 {
@@ -644,10 +643,16 @@ RichTextControl::LoadResult RichTextControl::loadFile(const QString &path)
     return LoadResult{true, QString(), file.stamp};
 }
 
-void RichTextControl::setMousePointer(int pointer)
+void RichTextControl::setBusyPointer(bool busy)
 {
-    m_mousePointer = pointer;
-    sci(SCI_SETCURSOR, static_cast<unsigned long>(pointer == WaitPointer ? SC_CURSORWAIT : SC_CURSORNORMAL));
+    m_busyPointer = busy;
+    sci(SCI_SETCURSOR, static_cast<unsigned long>(busy ? SC_CURSORWAIT : SC_CURSORNORMAL));
+}
+
+void RichTextControl::useOwnContextMenu()
+{
+    setContextMenuPolicy(Qt::NoContextMenu);
+    sci(SCI_USEPOPUP, 0);
 }
 
 void RichTextControl::releaseKeys(const QList<QKeySequence> &keys)

@@ -109,8 +109,10 @@ public:
     FileWriteResult saveFile(const QString &path) const;
 
     // 11 shows the hourglass, 0 the normal pointer.
-    void setMousePointer(int pointer);
-    int mousePointer() const { return m_mousePointer; }
+    void setBusyPointer(bool busy);
+    bool busyPointer() const { return m_busyPointer; }
+    // The right button is left to the window's own menu: no Scintilla menu, no context menu event.
+    void useOwnContextMenu();
 
     // Removes Scintilla's own bindings of these keys so the window's shortcuts win.
     void releaseKeys(const QList<QKeySequence> &keys);
@@ -138,6 +140,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Scintilla's messages are this control's own business: callers use the members above.
+    using QsciScintillaBase::SendScintilla;
     class ChangeScope;
     class ByteMapper;
     struct StyleKey {
@@ -184,7 +188,7 @@ private:
     void flushInsertedStyle();
     int m_insertionStyle = 0;
     int m_rightMargin = 999999;
-    int m_mousePointer = 0;
+    bool m_busyPointer = false;
     TextFileFormat m_fileFormat;
     int m_changeDepth = 0;
     bool m_changed = false;

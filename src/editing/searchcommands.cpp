@@ -11,8 +11,6 @@
 #include <QWidget>
 
 namespace {
-constexpr int HourglassPointer = 11;
-constexpr int DefaultPointer = 0;
 const QString SearchingFor = QStringLiteral("Searching for");
 
 // A phrase or replacement as the control holds text (line ends CR LF): a phrase typed or pasted
@@ -170,10 +168,10 @@ void SearchCommands::replaceAll()
 
 void SearchCommands::highlightSub()
 {
-    m_text.setMousePointer(HourglassPointer);
+    m_text.setBusyPointer(true);
     m_setHint(QStringLiteral("Searching..."));
     walkBraces();
-    m_text.setMousePointer(DefaultPointer);
+    m_text.setBusyPointer(false);
 }
 
 void SearchCommands::highlightSubQuietly()

@@ -1,4 +1,5 @@
 #include "document/richtextcontrol.h"
+#include "scintillaview.h"
 #include "caretmodel.h"
 
 #include <QRandomGenerator>
@@ -153,8 +154,8 @@ void TestRichTextColours::restyleSelection()
     control.setSelColor(Qt::green);
     QCOMPARE(control.colourAt(0), QColor(Qt::red));
     QCOMPARE(control.colourAt(5), QColor(Qt::green));
-    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L),
-             control.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 1L));
+    QCOMPARE(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L),
+             scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 1L));
 }
 
 void TestRichTextColours::matchesColourModel()
@@ -261,8 +262,8 @@ void TestRichTextColours::baseFontKeepsColours()
     QCOMPARE(control.colourAt(0), QColor(Qt::black));
     QCOMPARE(control.colourAt(1), QColor(Qt::red));
     const auto sizeAt = [&](long position) {
-        const long style = control.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position);
-        return control.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, static_cast<unsigned long>(style));
+        const long style = scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position);
+        return scintilla(control).SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, static_cast<unsigned long>(style));
     };
     QCOMPARE(sizeAt(0), 14L);
     QCOMPARE(sizeAt(1), 14L);
@@ -313,8 +314,8 @@ void TestRichTextColours::paintingKeepsColours()
     QCOMPARE(control.colourAt(0), QColor(Qt::red));
     QCOMPARE(control.colourAt(4), QColor(Qt::black));
     // Nothing is left for Scintilla to ask about on the next paint.
-    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
-             control.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    QCOMPARE(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
+             scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     // The widget's own font and palette events leave the colours alone.
     control.setFont(QFont(QStringLiteral("Serif"), 16));
     control.setPalette(QPalette(Qt::yellow));

@@ -1,4 +1,5 @@
 #include "document/richtextcontrol.h"
+#include "scintillaview.h"
 #include "caretmodel.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ private slots:
     void loadFileFailureKeepsContent_data();
     void loadFileFailureKeepsContent();
     void wrappedLinesCountDisplayLines();
-    void mousePointer();
+    void busyPointer();
 };
 
 static const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -304,15 +305,15 @@ void TestRichTextControl::newTextShowsFromItsStart()
     control.setSelStart(4000);
     control.setSelLength(10000);
     QCoreApplication::processEvents();
-    QVERIFY(control.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
-    QVERIFY(control.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
+    QVERIFY(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+    QVERIFY(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
 
     control.setText(text);
     QCoreApplication::processEvents();
     QCOMPARE(control.selStart(), 0);
     QCOMPARE(control.selLength(), 0);
-    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
-    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
+    QCOMPARE(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    QCOMPARE(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
     if (belowStart >= 0) {
         QTest::keyClick(&control, Qt::Key_Down); // the column the caret keeps is the start's too
         QCOMPARE(control.selStart(), belowStart);
@@ -459,15 +460,15 @@ void TestRichTextControl::wrappedLinesCountDisplayLines()
     QCOMPARE(control.getLineFromChar(longEnd), 1);
 }
 
-void TestRichTextControl::mousePointer()
+void TestRichTextControl::busyPointer()
 {
     RichTextControl control;
-    control.setMousePointer(11);
-    QCOMPARE(control.mousePointer(), 11);
-    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETCURSOR), long(QsciScintillaBase::SC_CURSORWAIT));
+    control.setBusyPointer(true);
+    QVERIFY(control.busyPointer());
+    QCOMPARE(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETCURSOR), long(QsciScintillaBase::SC_CURSORWAIT));
     QCOMPARE(control.viewport()->cursor().shape(), Qt::WaitCursor);
-    control.setMousePointer(0);
-    QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETCURSOR), long(QsciScintillaBase::SC_CURSORNORMAL));
+    control.setBusyPointer(false);
+    QCOMPARE(scintilla(control).SendScintilla(QsciScintillaBase::SCI_GETCURSOR), long(QsciScintillaBase::SC_CURSORNORMAL));
     QVERIFY(control.viewport()->cursor().shape() != Qt::WaitCursor);
 }
 

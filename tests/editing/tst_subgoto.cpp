@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(f.messages(), messages);
         QCOMPARE(f.hints, QStringList{"Searching..."});
         QCOMPARE(f.window.hint(), QStringLiteral("Searching..."));
-        QCOMPARE(f.text.mousePointer(), 0);
+        QVERIFY(!f.text.busyPointer());
     }
 
     void paletteWalkLeavesHintLineAlone()
