@@ -1,5 +1,7 @@
 #include "richtextcontrol.h"
 
+#include "bytemapper.h"
+
 #include "durablewrite.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -15,25 +17,6 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
-
-namespace {
-
-constexpr int FirstReservedStyle = 32; // 32..39: Scintilla's own (default, line numbers, braces, ...)
-constexpr int LastReservedStyle = 39;
-constexpr int StyleCount = 256;
-
-int utf8Length(unsigned char lead)
-{
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
-} // namespace
 
 // Collects the text changes of one operation so that it raises one change(), not one per
 // deletion and insertion. Scopes nest; each reports what happened inside it, so a program
@@ -87,7 +70,6 @@ RichTextControl::RichTextControl(QWidget *parent)
     // is the plain one, as it is while no assistive technology listens.
     TextAccessibility::install();
 
-    m_styles.append(StyleKey{qRgb(0, 0, 0), QString(), 0});
     setBaseFont(font());
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichTextControl::onModified);
@@ -101,70 +83,6 @@ long RichTextControl::sci(unsigned int message, unsigned long wParam, long lPara
 }
 
 // ---- positions ----
-
-// Maps positions to bytes. It keeps the line it looked at last, so positions that follow one
-// another on a line (the runs of a colouring pass) cost a short walk instead of a new lookup.
-class RichTextControl::ByteMapper {
-public:
-    explicit ByteMapper(const RichTextControl &control) : m_control(control) {}
-
-    long map(int position)
-    {
-        if (position <= 0)
-            return 0;
-        if (m_line < 0 || position < m_lineIndex || position >= m_nextIndex)
-            loadLine(m_control.sci(SCI_LINEFROMINDEXPOSITION, position, SC_LINECHARACTERINDEX_UTF16));
-        const long offset = position - m_lineIndex;
-        const long lineBytes = m_lineEnd - m_lineStart;
-        if (m_ascii)
-            return m_lineStart + std::min(offset, lineBytes); // past the content: end of line
-        if (offset < m_walkedUnits)
-            m_walkedUnits = m_walkedBytes = 0;
-        // A position inside a surrogate pair must not be handed to Scintilla (it would search
-        // past the character); it means the position before the character.
-        while (m_walkedBytes < lineBytes) {
-            const int length = utf8Length(m_bytes[m_walkedBytes]);
-            const int width = length == 4 ? 2 : 1;
-            if (m_walkedUnits + width > offset)
-                break;
-            m_walkedUnits += width;
-            m_walkedBytes += length;
-        }
-        return m_lineStart + std::min(m_walkedBytes, lineBytes);
-    }
-
-private:
-    void loadLine(long line)
-    {
-        const RichTextControl &c = m_control;
-        m_line = line;
-        m_lineIndex = c.sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-        m_lineStart = c.sci(SCI_POSITIONFROMLINE, line);
-        m_lineEnd = c.sci(SCI_GETLINEENDPOSITION, line);
-        const long lineBytes = m_lineEnd - m_lineStart;
-        if (line + 1 < c.sci(SCI_GETLINECOUNT)) {
-            m_nextIndex = c.sci(SCI_INDEXPOSITIONFROMLINE, line + 1, SC_LINECHARACTERINDEX_UTF16);
-            m_ascii = m_nextIndex - m_lineIndex == c.sci(SCI_POSITIONFROMLINE, line + 1) - m_lineStart;
-        } else {
-            m_nextIndex = LONG_MAX; // everything past the end belongs to the last line
-            m_ascii = c.sci(SCI_COUNTCODEUNITS, m_lineStart, m_lineEnd) == lineBytes;
-        }
-        m_bytes = m_ascii ? nullptr
-                          : reinterpret_cast<const unsigned char *>(c.sci(SCI_GETRANGEPOINTER, m_lineStart, lineBytes));
-        m_walkedUnits = m_walkedBytes = 0;
-    }
-
-    const RichTextControl &m_control;
-    long m_line = -1;
-    long m_lineIndex = 0; // first position of the line
-    long m_nextIndex = 0; // first position of the next line
-    long m_lineStart = 0; // bytes
-    long m_lineEnd = 0;   // bytes, before the line end
-    bool m_ascii = false; // one byte per code unit
-    const unsigned char *m_bytes = nullptr;
-    long m_walkedUnits = 0; // a point of the line already walked to
-    long m_walkedBytes = 0;
-};
 
 long RichTextControl::toByte(int position) const
 {
@@ -330,41 +248,15 @@ int RichTextControl::styleForInsertAt(long byte) const
 
 int RichTextControl::styleFor(const StyleKey &key)
 {
-    for (int style = 0; style < m_styles.size(); ++style) {
-        if (m_styles[style] == key)
-            return style;
-    }
-    if (m_styles.size() == FirstReservedStyle) {
-        // Placeholders for Scintilla's styles; their size never matches a real key.
-        while (m_styles.size() <= LastReservedStyle)
-            m_styles.append(StyleKey{0, QString(), -1});
-    }
-    if (m_styles.size() < StyleCount) {
-        m_styles.append(key);
-        configureStyle(int(m_styles.size() - 1));
-        return int(m_styles.size() - 1);
-    }
-    // All styles in use: the nearest colour among those with the same font.
-    int best = 0;
-    int bestDistance = INT_MAX;
-    for (int style = 0; style < m_styles.size(); ++style) {
-        const StyleKey &candidate = m_styles[style];
-        if (candidate.fontName != key.fontName || candidate.fontSize != key.fontSize)
-            continue;
-        const int distance = std::abs(qRed(candidate.colour) - qRed(key.colour))
-            + std::abs(qGreen(candidate.colour) - qGreen(key.colour))
-            + std::abs(qBlue(candidate.colour) - qBlue(key.colour));
-        if (distance < bestDistance) {
-            best = style;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    const StyleTable::Choice choice = m_styles.styleFor(key);
+    if (choice.isNew)
+        configureStyle(choice.style);
+    return choice.style;
 }
 
 void RichTextControl::configureStyle(int style)
 {
-    const StyleKey &key = m_styles[style];
+    const StyleKey &key = m_styles.at(style);
     const QString family = key.fontName.isEmpty() ? m_baseFont.family() : key.fontName;
     const double points = key.fontSize > 0 ? key.fontSize
         : (m_baseFont.pointSizeF() > 0 ? m_baseFont.pointSizeF() : 10.0);
@@ -396,7 +288,7 @@ void RichTextControl::setBaseFont(const QFont &font)
     sci(SCI_STYLESETITALIC, STYLE_DEFAULT, m_baseFont.italic());
     sci(SCI_STYLECLEARALL);
     for (int style = 0; style < m_styles.size(); ++style) {
-        if (style < FirstReservedStyle || style > LastReservedStyle)
+        if (!StyleTable::isScintillasOwn(style))
             configureStyle(style);
     }
 }
@@ -425,17 +317,17 @@ void RichTextControl::changeSelectionStyle(Edit edit)
     const long start = sci(SCI_GETSELECTIONSTART);
     const long end = sci(SCI_GETSELECTIONEND);
     if (start == end) {
-        StyleKey key = m_styles[styleForInsertAt(start)];
+        StyleKey key = m_styles.at(styleForInsertAt(start));
         edit(key);
         m_insertionStyle = styleFor(key);
         m_insertionPosition = start;
         return;
     }
-    std::array<int, StyleCount> mapped;
+    std::array<int, StyleTable::Count> mapped;
     mapped.fill(-1);
     restyle(start, end, [&](long, int old) {
         if (mapped[old] < 0) {
-            StyleKey key = m_styles.value(old, m_styles[0]);
+            StyleKey key = m_styles.at(old);
             edit(key);
             mapped[old] = styleFor(key);
         }
@@ -451,7 +343,7 @@ void RichTextControl::setSelColor(const QColor &colour)
 
 QColor RichTextControl::colourAt(int position) const
 {
-    return QColor(m_styles.value(styleAt(toByte(position)), m_styles[0]).colour);
+    return QColor(m_styles.at(styleAt(toByte(position))).colour);
 }
 
 QString RichTextControl::selFontName() const
@@ -459,7 +351,7 @@ QString RichTextControl::selFontName() const
     const long start = sci(SCI_GETSELECTIONSTART);
     const long end = sci(SCI_GETSELECTIONEND);
     const int style = start == end ? styleForInsertAt(start) : styleAt(start);
-    const QString name = m_styles.value(style, m_styles[0]).fontName;
+    const QString name = m_styles.at(style).fontName;
     return name.isEmpty() ? m_baseFont.family() : name;
 }
 
@@ -473,7 +365,7 @@ int RichTextControl::selFontSize() const
     const long start = sci(SCI_GETSELECTIONSTART);
     const long end = sci(SCI_GETSELECTIONEND);
     const int style = start == end ? styleForInsertAt(start) : styleAt(start);
-    const int size = m_styles.value(style, m_styles[0]).fontSize;
+    const int size = m_styles.at(style).fontSize;
     if (size > 0)
         return size;
     return m_baseFont.pointSizeF() > 0 ? qRound(m_baseFont.pointSizeF()) : 10;
@@ -519,19 +411,19 @@ void RichTextControl::applyColourRuns(const QVector<ColourRun> &runs)
     for (long i = 0; i < to - from; ++i)
         styles[i] = styled.constData()[2 * i + 1];
     styled = QByteArray();
-    QHash<QRgb, std::array<int, StyleCount>> mapped;
+    QHash<QRgb, std::array<int, StyleTable::Count>> mapped;
     for (const ByteRun &run : byteRuns) {
         auto found = mapped.find(run.colour);
         if (found == mapped.end()) {
-            std::array<int, StyleCount> none;
+            std::array<int, StyleTable::Count> none;
             none.fill(-1);
             found = mapped.insert(run.colour, none);
         }
-        std::array<int, StyleCount> &map = *found;
+        std::array<int, StyleTable::Count> &map = *found;
         for (long byte = run.from; byte < run.to; ++byte) {
             const int old = static_cast<unsigned char>(styles[byte - from]);
             if (map[old] < 0) {
-                StyleKey key = m_styles.value(old, m_styles[0]);
+                StyleKey key = m_styles.at(old);
                 key.colour = run.colour;
                 map[old] = styleFor(key);
             }
@@ -765,10 +657,10 @@ RtfContent RichTextControl::richContent(long from, long to) const
     // One run per stretch of one colour, counted in UTF-16 units as the text is.
     int position = 0;
     for (long i = 0; i < length;) {
-        const int characterBytes = utf8Length(static_cast<unsigned char>(bytes[i]));
+        const int characterBytes = ByteMapper::utf8Length(static_cast<unsigned char>(bytes[i]));
         const int units = characterBytes == 4 ? 2 : 1;
         const int style = static_cast<unsigned char>(styled.at(2 * i + 1));
-        const QRgb colour = m_styles.value(style, m_styles[0]).colour;
+        const QRgb colour = m_styles.at(style).colour;
         if (!content.colours.isEmpty() && content.colours.last().colour == colour)
             content.colours.last().length += units;
         else

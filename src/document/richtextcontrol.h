@@ -3,6 +3,7 @@
 #include "durablewrite.h"
 #include "filestamp.h"
 #include "rtfcontent.h"
+#include "styletable.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -143,16 +144,7 @@ private:
     // Scintilla's messages are this control's own business: callers use the members above.
     using QsciScintillaBase::SendScintilla;
     class ChangeScope;
-    class ByteMapper;
-    struct StyleKey {
-        QRgb colour = 0;
-        QString fontName; // empty: the base font's
-        int fontSize = 0; // 0: the base font's
-        bool operator==(const StyleKey &other) const
-        {
-            return colour == other.colour && fontName == other.fontName && fontSize == other.fontSize;
-        }
-    };
+    using StyleKey = StyleTable::Key;
 
     RtfContent richContent(long fromByte, long toByte) const;
     LoadResult loadRichText(const RtfContent &content, const FileStamp &stamp);
@@ -177,7 +169,7 @@ private:
     void onUpdateUi(int updated);
 
     QFont m_baseFont;
-    QVector<StyleKey> m_styles; // index: Scintilla style number in use
+    StyleTable m_styles;
     long m_insertionPosition = -1; // where m_insertionStyle applies, -1: nowhere
     // The colour an insertion under way is to get, applied once the text is in.
     struct PendingStyle {
