@@ -1,6 +1,7 @@
 #include "clipboardwindow.h"
 
 #include "clipboardenhancer.h"
+#include "platform/windowfocus.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -24,6 +25,8 @@ QPlainTextEdit *textBox(QWidget *parent, const char *name)
 {
     auto *box = new QPlainTextEdit(parent);
     box->setObjectName(QLatin1String(name));
+    // Tab leaves the box, so the buttons can be reached from the keyboard.
+    box->setTabChangesFocus(true);
     return box;
 }
 
@@ -76,6 +79,7 @@ ClipboardWindow::ClipboardWindow(ClipboardEnhancer &enhancer, QWidget *parent)
     layout->addWidget(save, 0, Qt::AlignRight);
     resize(480, 320);
     setFixedSize(sizeHint().expandedTo(QSize(480, 320)));
+    focusWhenShown(this, m_primary);
 
     connect(m_primary, &QPlainTextEdit::textChanged, this, [this] { m_enhancer.editPrimary(m_primary->toPlainText()); });
     connect(m_alternate, &QPlainTextEdit::textChanged, this, [this] { m_enhancer.editAlternate(m_alternate->toPlainText()); });
