@@ -58,7 +58,8 @@ await() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 visible_quillet() { xdotool search --onlyvisible --classname '^quillet$'; }
 form1() { xdotool search --onlyvisible --name '^Clipboard Manager$'; }
-clipboard() { xclip -o -selection clipboard; }
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+form1_hidden() { [ -z "$(form1)" ]; }
 
 for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -85,7 +86,7 @@ fi
 
 printf 'first text' | xclip -selection clipboard -i -quiet >"$work/xclip.out" 2>"$work/xclip.err" &
 xclip_pid=$!
-await "xclip owning the clipboard" test "$(clipboard)" = "first text"
+await "xclip owning the clipboard" clipboard_is "first text"
 
 # 1. Start: into the tray (or, without one, the window shows).
 started=$(now_ms)
@@ -94,7 +95,7 @@ quillet_pid=$!
 if [ "$tray" = 1 ]; then
     await "quillet's tray icon" visible_quillet
     ready=$(now_ms)
-    [ -z "$(form1)" ] || fail "the window shows at start although a tray exists"
+    form1_hidden || fail "the window shows at start although a tray exists"
     echo "e2e: ok: quillet is in the tray after $((ready - started)) ms"
     icon=$(visible_quillet | head -n1)
     xdotool mousemove --window "$icon" 4 4 click 1
@@ -119,14 +120,14 @@ xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" ' plus'
 xdotool key --window "$window" Tab space Tab Tab space
 if [ "$tray" = 1 ]; then
-    await "the window to hide" test -z "$(form1)"
+    await "the window to hide" form1_hidden
     echo "e2e: ok: the window opened from the tray and closed"
 else
     echo "e2e: ok: the window was closed"
 fi
 
 # 4. The edited text is on the clipboard, served by quillet.
-await "the edited text on the clipboard" test "$(clipboard)" = "first text plus"
+await "the edited text on the clipboard" clipboard_is "first text plus"
 kill -0 "$xclip_pid" 2>/dev/null && fail "xclip still owns the clipboard"
 xclip_pid=
 [ "$tray" = 0 ] || visible_quillet >/dev/null || fail "the tray icon did not come back"
