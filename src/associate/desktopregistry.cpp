@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -82,6 +81,20 @@ bool writeWhole(const QString &path, const QByteArray &content, ClassRegistry::F
     return true;
 }
 
+// The MimeType list of an existing desktop entry; none when there is no entry yet.
+QStringList listedMimeTypes(const QString &desktopEntry)
+{
+    QFile file(desktopEntry);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString prefix = QStringLiteral("MimeType=");
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
 } // namespace
 
 DesktopRegistry::DesktopRegistry(QString dataHome, QString configHome, QByteArray iconSvg)
@@ -126,50 +139,58 @@ void DesktopRegistry::setDefault(const QString &key, const QString &value)
 
 bool DesktopRegistry::commit(Failure &failure)
 {
+    // Each program's entry with the types it opens, in the order the extensions were written.
+    QMap<QString, QPair<QString, QStringList>> programs; // desktop id -> (open command, types)
+    QStringList programOrder;
     QList<QPair<QString, QString>> defaults;
-    QSet<QString> programsWritten;
-    bool packagesWritten = false;
+    QStringList packages;
     for (const QString &extension : std::as_const(m_extensions)) {
         const QString command = m_openCommand.value(m_extensionType.value(extension));
         if (command.isEmpty())
             continue; // a type nothing opens
-        const QString program = programOf(command);
-        const QString desktopId = QStringLiteral("velmora-%1.desktop").arg(QFileInfo(program).baseName().toLower());
-        if (!programsWritten.contains(desktopId)) {
-            if (!writeProgram(desktopId, command, failure))
-                return false;
-            programsWritten << desktopId;
-        }
-        if (ownType(extension)) {
-            if (!writeMimePackage(extension, failure))
-                return false;
-            packagesWritten = true;
-        }
-        for (const QString &mimeType : mimeTypesOf(extension))
+        const QString desktopId =
+            QStringLiteral("velmora-%1.desktop").arg(QFileInfo(programOf(command)).baseName().toLower());
+        if (!programOrder.contains(desktopId))
+            programOrder << desktopId;
+        programs[desktopId].first = command;
+        if (ownType(extension))
+            packages << extension;
+        for (const QString &mimeType : mimeTypesOf(extension)) {
+            programs[desktopId].second << mimeType;
             defaults.append({mimeType, desktopId});
+        }
     }
     if (defaults.isEmpty())
         return true;
+    for (const QString &desktopId : std::as_const(programOrder)) {
+        if (!writeProgram(desktopId, programs[desktopId].first, programs[desktopId].second, failure))
+            return false;
+    }
+    for (const QString &extension : std::as_const(packages)) {
+        if (!writeMimePackage(extension, failure))
+            return false;
+    }
     if (!writeDefaults(defaults, failure))
         return false;
-    if (packagesWritten && !runTool(QStringLiteral("update-mime-database"), m_dataHome + QStringLiteral("/mime"), failure))
+    if (!packages.isEmpty() && !runTool(QStringLiteral("update-mime-database"), m_dataHome + QStringLiteral("/mime"), failure))
         return false;
     return runTool(QStringLiteral("update-desktop-database"), m_dataHome + QStringLiteral("/applications"), failure);
 }
 
-bool DesktopRegistry::writeProgram(const QString &desktopId, const QString &command, Failure &failure) const
+bool DesktopRegistry::writeProgram(const QString &desktopId, const QString &command, const QStringList &mimeTypes,
+                                   Failure &failure) const
 {
     const QString iconName = QFileInfo(desktopId).completeBaseName();
     if (!writeWhole(m_dataHome + QStringLiteral("/icons/hicolor/scalable/apps/") + iconName + QStringLiteral(".svg"),
                     m_iconSvg, failure))
         return false;
-    // The program opens every type offered, whichever of them are made its defaults.
-    QStringList mimeTypes;
-    for (const char *extension : {".pl", ".pm", ".cgi", ".lib", ".mod", ".txt"}) {
-        for (const QString &type : mimeTypesOf(QLatin1String(extension))) {
-            if (!mimeTypes.contains(type))
-                mimeTypes << type;
-        }
+    // The entry keeps the types it was made the opener of on earlier runs: desktops treat a listed
+    // type as one it opens, so it lists no type the user did not tick.
+    const QString path = m_dataHome + QStringLiteral("/applications/") + desktopId;
+    QStringList listed = listedMimeTypes(path);
+    for (const QString &type : mimeTypes) {
+        if (!listed.contains(type))
+            listed << type;
     }
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
@@ -179,10 +200,10 @@ bool DesktopRegistry::writeProgram(const QString &desktopId, const QString &comm
                                          "Exec=%1 %f\n"
                                          "Icon=%2\n"
                                          "Terminal=false\n"
-                                         "Categories=Development;TextEditor;\n"
+                                         "Categories=Development;TextEditor;Utility;\n"
                                          "MimeType=%3;\n")
-                              .arg(execArgument(programOf(command)), iconName, mimeTypes.join(QLatin1Char(';')));
-    return writeWhole(m_dataHome + QStringLiteral("/applications/") + desktopId, entry.toUtf8(), failure);
+                              .arg(execArgument(programOf(command)), iconName, listed.join(QLatin1Char(';')));
+    return writeWhole(path, entry.toUtf8(), failure);
 }
 
 bool DesktopRegistry::writeMimePackage(const QString &extension, Failure &failure) const

@@ -25,7 +25,8 @@ public:
     static QStringList mimeTypesOf(const QString &extension);
 
 private:
-    bool writeProgram(const QString &desktopId, const QString &command, Failure &failure) const;
+    bool writeProgram(const QString &desktopId, const QString &command, const QStringList &mimeTypes,
+                      Failure &failure) const;
     bool writeMimePackage(const QString &extension, Failure &failure) const;
     bool writeDefaults(const QList<QPair<QString, QString>> &defaults, Failure &failure) const;
     bool runTool(const QString &tool, const QString &folder, Failure &failure) const;

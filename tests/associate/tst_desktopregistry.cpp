@@ -52,6 +52,7 @@ private slots:
     void defaultsEdit();
     void writesTheDesktopFiles();
     void runningTwiceLeavesTheFilesIdentical();
+    void laterRunKeepsEarlierTypes();
     void xdgMimeFindsTheEditor();
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
@@ -131,9 +132,8 @@ void TestDesktopRegistry::writesTheDesktopFiles()
                         "Exec=/opt/velmora/ondrel %f\n"
                         "Icon=velmora-ondrel\n"
                         "Terminal=false\n"
-                        "Categories=Development;TextEditor;\n"
-                        "MimeType=application/x-perl;text/x-perl;application/x-velmora-cgi;application/x-velmora-lib;"
-                        "application/x-velmora-mod;text/plain;\n"));
+                        "Categories=Development;TextEditor;Utility;\n"
+                        "MimeType=application/x-velmora-mod;application/x-perl;text/x-perl;application/x-velmora-cgi;\n"));
     QCOMPARE(readAll(m_data + "/icons/hicolor/scalable/apps/velmora-ondrel.svg"), Icon);
     QCOMPARE(readAll(m_config + "/mimeapps.list"),
              QByteArray("[Added Associations]\nimage/png=gimp.desktop;\n\n[Default Applications]\n"
@@ -164,6 +164,17 @@ void TestDesktopRegistry::runningTwiceLeavesTheFilesIdentical()
     QCOMPARE(second.keys(), first.keys());
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         QVERIFY2(second.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+void TestDesktopRegistry::laterRunKeepsEarlierTypes()
+{
+    QVERIFY(associate({".pl"}));
+    QVERIFY(associate({".txt", ".pl"}));
+    const QByteArray entry = readAll(m_data + "/applications/velmora-ondrel.desktop");
+    QVERIFY2(entry.contains("\nMimeType=application/x-perl;text/x-perl;text/plain;\n"), entry.constData());
+    QCOMPARE(readAll(m_config + "/mimeapps.list"),
+             QByteArray("[Default Applications]\napplication/x-perl=velmora-ondrel.desktop;\n"
+                        "text/x-perl=velmora-ondrel.desktop;\ntext/plain=velmora-ondrel.desktop;\n"));
 }
 
 void TestDesktopRegistry::xdgMimeFindsTheEditor()
