@@ -3,6 +3,7 @@
 #include "associate/desktopregistry.h"
 #include "associate/filetypes.h"
 #include "associate/mimeappslist.h"
+#include "ordinaryuser.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -57,6 +58,7 @@ private slots:
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
     void nothingCheckedWritesNothing();
+    void readOnlyConfigFolderIsReported();
 
 private:
     bool associate(const QStringList &extensions, ClassRegistry::Failure *failure = nullptr);
@@ -233,6 +235,23 @@ void TestDesktopRegistry::nothingCheckedWritesNothing()
 {
     QVERIFY(associate({}));
     QVERIFY(snapshot(m_home->path()).isEmpty());
+}
+
+void TestDesktopRegistry::readOnlyConfigFolderIsReported()
+{
+    RUN_AS_ORDINARY_USER();
+    const QByteArray mine = "[Default Applications]\ntext/x-perl=geany.desktop;\n";
+    writeFile(m_config + "/mimeapps.list", mine);
+    QVERIFY(QFile::setPermissions(m_config, QFile::ReadOwner | QFile::ExeOwner));
+
+    ClassRegistry::Failure failure;
+    const bool written = associate({".pl"}, &failure);
+    QFile::setPermissions(m_config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!written);
+    QCOMPARE(failure.file, m_config + "/mimeapps.list");
+    QVERIFY(!failure.reason.isEmpty());
+    QCOMPARE(readAll(m_config + "/mimeapps.list"), mine);
+    QCOMPARE(QDir(m_config).entryList(QDir::Files | QDir::Hidden), QStringList{"mimeapps.list"});
 }
 
 QTEST_GUILESS_MAIN(TestDesktopRegistry)
