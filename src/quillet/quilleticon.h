@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The clipboard enhancer's own icon, for the tray and the options window.
+QIcon quilletIcon();
