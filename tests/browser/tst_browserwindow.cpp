@@ -56,7 +56,8 @@ QString pageText(QWebEngineView *view)
         text = result;
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return {};
     return text;
 }
 

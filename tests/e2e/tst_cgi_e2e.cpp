@@ -38,7 +38,8 @@ QString pageText(QWebEngineView *view)
         text = result;
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return {};
     return text;
 }
 
@@ -88,7 +89,7 @@ void TestCgiRoundTrip::cleanupTestCase()
 {
     if (m_server.state() != QProcess::NotRunning) {
         m_server.terminate();
-        m_server.waitForFinished(5000);
+        QVERIFY2(m_server.waitForFinished(5000), "cgi-server did not end on SIGTERM");
     }
 }
 
