@@ -154,7 +154,7 @@ void EditorWindow::defineCommands()
     defineWizardCommands(m_commands, *this, m_context, accessories);
     defineHelpCommands(m_commands, *this, m_context);
     definePrintCommands(m_commands, *this, m_context);
-    defineBrowserCommands(m_commands, *this);
+    defineBrowserCommands(m_commands, *this, m_context);
 }
 
 void EditorWindow::setFileMenuEnabled(bool enabled)

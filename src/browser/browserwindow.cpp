@@ -145,3 +145,12 @@ void BrowserWindow::showLocation()
     const QString title = m_view->title();
     setWindowTitle(title.isEmpty() ? m_view->url().toString() : title);
 }
+
+// The editor loads this library only when the first browser window opens and finds the window
+// through this function, so the web engine costs nothing until then.
+extern "C" Q_DECL_EXPORT QWidget *velmora_open_browser(const QString &startingAddress, QWidget *parent)
+{
+    auto *window = new BrowserWindow(parent);
+    window->start(startingAddress);
+    return window;
+}
