@@ -11,6 +11,7 @@ class Clipboard;
 class HttpFetch;
 class Launcher;
 class LockKeys;
+class Printer;
 class Prompts;
 
 // The desktop services the editor uses, handed in by main() or by a test.
@@ -23,6 +24,7 @@ struct Services {
     HttpFetch &http;
     QString programFolder;
     UserFolders userFolders; // where files go that the program folder cannot take
+    Printer &printer;
 };
 
 // The editor's program-wide state beside its windows: the services, the settings, the

@@ -12,6 +12,9 @@
 #include "editing/snippets.h"
 #include "editorcontext.h"
 #include "editorlayout.h"
+#include "helptools.h"
+#include "printtools.h"
+#include "browsertools.h"
 #include "htmltools.h"
 #include "execution/runcommands.h"
 #include "librarytools.h"
@@ -149,6 +152,9 @@ void EditorWindow::defineCommands()
     defineHtmlCommands(m_commands, *this, m_context);
     Accessories &accessories = defineAccessoryCommands(m_commands, *this, m_context);
     defineWizardCommands(m_commands, *this, m_context, accessories);
+    defineHelpCommands(m_commands, *this, m_context);
+    definePrintCommands(m_commands, *this, m_context);
+    defineBrowserCommands(m_commands, *this, m_context);
 }
 
 void EditorWindow::setFileMenuEnabled(bool enabled)

@@ -7,6 +7,7 @@
 #include "document/recentfiles.h"
 #include "factoryreset.h"
 #include "htmlconv/importhtmlwindow.h"
+#include "help/projectwindow.h"
 #include "htmltools.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
@@ -33,6 +34,12 @@ bool Startup::run()
     }
     if (start == StartSwitch::Draxil) {
         m_converter = showConverterOnly(m_context, [this] { emit ended(); });
+        return true;
+    }
+    if (start == StartSwitch::ProjMgr) {
+        m_projects = std::make_unique<ProjectWindow>(m_context.services.launcher, m_context.services.prompts,
+                                                     [this] { emit ended(); });
+        m_projects->show();
         return true;
     }
     prepareEditor();

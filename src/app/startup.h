@@ -9,12 +9,13 @@
 class EditorContext;
 class EditorWindow;
 class ImportHtmlWindow;
+class ProjectWindow;
 class TipList;
 
 // Brings the editor up in its fixed order: state, command-line script, toolbar, font,
 // menu captions, first-run reset, recent entries, clipboard program, then the tip of the
 // day, the welcome window and the main window. The /FIX switch repairs and ends instead; /DRAXIL
-// shows the HTML import window alone.
+// shows the HTML import window alone, /PROJMGR the project window alone.
 class Startup : public QObject {
     Q_OBJECT
 public:
@@ -43,4 +44,5 @@ private:
     std::unique_ptr<TipList> m_tips;
     std::unique_ptr<EditorWindow> m_editor;
     std::unique_ptr<ImportHtmlWindow> m_converter;
+    std::unique_ptr<ProjectWindow> m_projects;
 };

@@ -4,6 +4,7 @@
 #include "app/toolbaricons.h"
 #include "platform/dialogprompts.h"
 #include "platform/httpfetch.h"
+#include "platform/systemprinter.h"
 #include "platform/lockkeys.h"
 #include "platform/processlauncher.h"
 #include "platform/systemclipboard.h"
@@ -15,6 +16,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The CGI browser's web engine shares OpenGL contexts with the widgets; this must be set
+    // before the application exists, though the engine itself loads only with the first browser.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The main window ends the program; the tip and welcome windows come and go before it.
     app.setQuitOnLastWindowClosed(false);
@@ -31,8 +35,9 @@ int main(int argc, char *argv[])
     SystemClipboard clipboard;
     const auto lockKeys = LockKeys::forDesktop();
     NetworkHttpFetch http;
+    SystemPrinter printer;
     EditorContext context(
-        {store, launcher, prompts, clipboard, *lockKeys, http, programFolder, UserFolders::fromSystemEnvironment()});
+        {store, launcher, prompts, clipboard, *lockKeys, http, programFolder, UserFolders::fromSystemEnvironment(), printer});
 
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),

@@ -94,3 +94,8 @@ double Settings::palettePosition(const SettingKey &key, double defaultTwips) con
     const float value = float(numberOr1(text(key)));
     return value == 1.0f ? defaultTwips : double(value);
 }
+
+QString Settings::updateUrl() const
+{
+    return orDefault(text(keys::UpdateUrl), QStringLiteral("https://velmora.example/products/vmr/version.txt"));
+}

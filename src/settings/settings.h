@@ -30,6 +30,7 @@ inline constexpr SettingKey ColorCodeDuringEdit{Options, "ColorCodeDuring Edit"}
 inline constexpr SettingKey UseColorFeatures{Options, "Use Color Features"};
 inline constexpr SettingKey ShowTipsAtStartup{Options, "Show Tips at Startup"};
 inline constexpr SettingKey StartupDialog{Options, "Startup Dialog"};
+inline constexpr SettingKey UpdateUrl{Options, "Update URL"};
 
 inline constexpr SettingKey FileBoxLeft{Locations, "File Box Left"};
 inline constexpr SettingKey FileBoxTop{Locations, "File Box Top"};
@@ -75,6 +76,7 @@ public:
     QString shortcutKey(int n) const; // "" or "1" read as "User Defined Key"
     QString recent(int n) const;      // "" or "1" read as "Untitled"
     QString recentFilesBox() const;   // "" or "1" read as "30"
+    QString updateUrl() const;        // "" or "1" read as the product's version file address
     // How many entries the history dialog lists for a stored "Recent Files" value: a whole
     // number of 0 or more as it is (0: all), anything else 30, "1" (a missing key) included.
     static int historyLength(const QString &storedValue);

@@ -185,22 +185,6 @@ private slots:
         QVERIFY(fixture.launcher.starts.isEmpty());
     }
 
-    void otherSwitchesStartNormallyWithoutOpeningThem_data()
-    {
-        QTest::addColumn<QString>("argument");
-        QTest::newRow("projmgr") << "/PROJMGR";
-    }
-    void otherSwitchesStartNormallyWithoutOpeningThem()
-    {
-        QFETCH(QString, argument);
-        EditorFixture fixture;
-        fixture.skipFirstRunTipsAndWelcome();
-        Startup startup(fixture.context, argument, [] { return 0.0; });
-        QVERIFY(startup.run());
-        QVERIFY(fixture.prompts.messages.isEmpty());
-        QCOMPARE(startup.editor()->windowTitle(), QStringLiteral("KOR Velmora: Untitled"));
-    }
-
     void commandLineScript_data()
     {
         QTest::addColumn<QString>("fileName");

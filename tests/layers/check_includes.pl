@@ -1,7 +1,7 @@
 #!/usr/bin/env perl
 # Fails when a source file includes a header from a layer above its own. The layers, lowest
 # first: platform, settings, document, then the subsystems on the document (editing,
-# execution, htmlconv, sublib, wizard, accessories), then app; the programs' own folders
+# execution, htmlconv, sublib, wizard, accessories, help, printing, browser), then app; the programs' own folders
 # may include anything.
 use strict;
 use warnings;
@@ -11,9 +11,9 @@ my %below = (
     platform  => [],
     settings  => [qw(platform)],
     document  => [qw(platform settings)],
-    app       => [qw(platform settings document editing execution htmlconv sublib wizard accessories)],
+    app       => [qw(platform settings document editing execution htmlconv sublib wizard accessories help printing browser)],
 );
-$below{$_} = [qw(platform settings document editing)] for qw(editing execution htmlconv sublib wizard accessories);
+$below{$_} = [qw(platform settings document editing)] for qw(editing execution htmlconv sublib wizard accessories help printing browser);
 
 my @faults;
 opendir(my $dh, $src) or die "cannot read $src: $!\n";

@@ -3,6 +3,7 @@
 #include "app/editorcontext.h"
 #include "fixedlockkeys.h"
 #include "memoryclipboard.h"
+#include "pdfprinter.h"
 #include "recordinglauncher.h"
 #include "recordingstore.h"
 #include "scriptedfetch.h"
@@ -19,10 +20,11 @@ struct EditorFixture {
     MemoryClipboard clipboard;
     FixedLockKeys lockKeys;
     ScriptedFetch http;
+    PdfPrinter printer;
     QTemporaryDir programFolder;
     QTemporaryDir userHome;
     EditorContext context{Services{store, launcher, prompts, clipboard, lockKeys, http, programFolder.path(),
-                                   UserFolders({userHome.path(), {}, {}, {}})}};
+                                   UserFolders({userHome.path(), {}, {}, {}}), printer}};
 
     // Writes the keys a later start would find, so start-up shows only the main window.
     void skipFirstRunTipsAndWelcome()

@@ -1,0 +1,26 @@
+#include "printtools.h"
+
+#include "commandregistry.h"
+#include "document/richtextcontrol.h"
+#include "documentcontroller.h"
+#include "editorcontext.h"
+#include "editorhost.h"
+#include "platform/printer.h"
+#include "printing/printwindow.h"
+
+#include <QPointer>
+
+#include <memory>
+
+void definePrintCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
+{
+    auto window = std::make_shared<QPointer<PrintWindow>>();
+    commands.define(Command::Print, [window, &host, &context] {
+        if (!*window) {
+            *window = new PrintWindow(context.services.printer, host.textControl(),
+                                      [&host] { return host.document().currentFile(); }, host.hostWindow());
+        }
+        (*window)->open();
+    });
+    commands.define(Command::PrinterSetup, [&host, &context] { context.services.printer.setup(host.hostWindow()); });
+}

@@ -1,0 +1,156 @@
+#include "browserwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+// Chromium's sandbox cannot start as root; there, and only there, it is switched off. Must run
+// before the first web view of the process is made.
+void allowEngineAsRoot()
+{
+    if (geteuid() != 0)
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--no-sandbox"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+}
+
+QAction *action(QObject *parent, const char *name, const QString &caption, const QIcon &icon = {})
+{
+    auto *item = new QAction(icon, caption, parent);
+    item->setObjectName(QLatin1String(name));
+    return item;
+}
+
+} // namespace
+
+BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent, Qt::Window)
+{
+    allowEngineAsRoot();
+    m_view = new QWebEngineView(this);
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+
+    QStyle *look = style();
+    auto *back = action(this, "Back", QStringLiteral("Back"), look->standardIcon(QStyle::SP_ArrowBack));
+    auto *forward = action(this, "Forward", QStringLiteral("Forward"), look->standardIcon(QStyle::SP_ArrowForward));
+    auto *halt = action(this, "Stop", QStringLiteral("Stop"), look->standardIcon(QStyle::SP_BrowserStop));
+    auto *refresh = action(this, "Refresh", QStringLiteral("Refresh"), look->standardIcon(QStyle::SP_BrowserReload));
+    auto *toolbar = addToolBar(QStringLiteral("Navigation"));
+    toolbar->setObjectName(QStringLiteral("tbToolBar"));
+    toolbar->setMovable(false);
+    toolbar->addActions({back, forward, halt, refresh});
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *exit = file->addAction(QStringLiteral("&Exit"));
+    exit->setObjectName(QStringLiteral("MnuExit"));
+    QMenu *navigateMenu = menuBar()->addMenu(QStringLiteral("&Navigate"));
+    QAction *menuForward = action(navigateMenu, "mnufor", QStringLiteral("&Forward"));
+    QAction *menuBack = action(navigateMenu, "mnuBack", QStringLiteral("&Back"));
+    QAction *menuRefresh = action(navigateMenu, "mnuref", QStringLiteral("&Refresh"));
+    QAction *menuStop = action(navigateMenu, "mnustop", QStringLiteral("&Stop"));
+    navigateMenu->addActions({menuForward, menuBack, menuRefresh, menuStop});
+    menuBar()->addMenu(QStringLiteral("&Help"));
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("picAddress"));
+    auto *label = new QLabel(QStringLiteral("&Url:"), panel);
+    label->setObjectName(QStringLiteral("lblAddress"));
+    m_address = new QComboBox(panel);
+    m_address->setObjectName(QStringLiteral("cboAddress"));
+    m_address->setEditable(true);
+    m_address->setInsertPolicy(QComboBox::NoInsert);
+    m_address->setEditText(QStringLiteral("Location"));
+    label->setBuddy(m_address);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(3, 0, 3, 0);
+    panelLayout->setSpacing(1);
+    panelLayout->addWidget(label);
+    panelLayout->addWidget(m_address);
+
+    m_view->setObjectName(QStringLiteral("brwWebBrowser"));
+    auto *centre = new QWidget(this);
+    auto *layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(3, 0, 3, 3);
+    layout->addWidget(panel);
+    layout->addWidget(m_view, 1);
+    setCentralWidget(centre);
+
+    // History steps that are not possible do nothing: QWebEngineHistory ignores them.
+    for (QAction *item : {back, menuBack})
+        connect(item, &QAction::triggered, m_view, &QWebEngineView::back);
+    for (QAction *item : {forward, menuForward})
+        connect(item, &QAction::triggered, m_view, &QWebEngineView::forward);
+    for (QAction *item : {refresh, menuRefresh})
+        connect(item, &QAction::triggered, m_view, &QWebEngineView::reload);
+    for (QAction *item : {halt, menuStop})
+        connect(item, &QAction::triggered, this, &BrowserWindow::stop);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, [this] { navigate(m_address->currentText()); });
+    connect(m_address, &QComboBox::activated, this, [this](int index) { navigate(m_address->itemText(index)); });
+
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+        m_busy = true;
+        setWindowTitle(WorkingCaption);
+    });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this] {
+        m_busy = false;
+        showLocation();
+    });
+}
+
+void BrowserWindow::start(const QString &startingAddress)
+{
+    showMaximized();
+    if (startingAddress.isEmpty())
+        return;
+    m_address->setEditText(startingAddress);
+    m_address->addItem(startingAddress);
+    navigate(startingAddress);
+}
+
+void BrowserWindow::navigate(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid())
+        return;
+    m_busy = true;
+    setWindowTitle(WorkingCaption);
+    m_view->load(url);
+}
+
+void BrowserWindow::stop()
+{
+    m_view->stop();
+    m_busy = false;
+    showLocation();
+}
+
+void BrowserWindow::showLocation()
+{
+    const QString title = m_view->title();
+    setWindowTitle(title.isEmpty() ? m_view->url().toString() : title);
+}
+
+// The editor loads this library only when the first browser window opens and finds the window
+// through this function, so the web engine costs nothing until then.
+extern "C" Q_DECL_EXPORT QWidget *velmora_open_browser(const QString &startingAddress, QWidget *parent)
+{
+    auto *window = new BrowserWindow(parent);
+    window->start(startingAddress);
+    return window;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QComboBox;
+class QWebEngineView;
+
+// A browser window of the editor's own (frmBrowser): a web view with Back, Forward, Stop and
+// Refresh, an address box with its list, and the caption "Working..." while a page loads,
+// then the page's location name. Each window keeps its own history and address list.
+class BrowserWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString WorkingCaption = QStringLiteral("Working...");
+
+    explicit BrowserWindow(QWidget *parent = nullptr);
+
+    // Shows the window maximised and, when the address is not empty, opens it.
+    void start(const QString &startingAddress);
+
+    QWebEngineView *view() const { return m_view; }
+    bool isBusy() const { return m_busy; }
+
+private:
+    void navigate(const QString &address);
+    void stop();
+    void showLocation();
+
+    QWebEngineView *m_view;
+    QComboBox *m_address;
+    bool m_busy = false;
+};

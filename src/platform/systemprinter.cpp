@@ -1,0 +1,36 @@
+#include "systemprinter.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+SystemPrinter::SystemPrinter() = default;
+SystemPrinter::~SystemPrinter() = default;
+
+QString SystemPrinter::name() const
+{
+    return m_printer ? m_printer->printerName() : QPrinterInfo::defaultPrinterName();
+}
+
+QPrinter *SystemPrinter::device()
+{
+    if (!m_printer) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return nullptr;
+        m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    // A queue removed since it was chosen cannot take a job.
+    return m_printer->isValid() ? m_printer.get() : nullptr;
+}
+
+void SystemPrinter::setup(QWidget *parent)
+{
+    QPrinter *printer = device();
+    if (!printer)
+        return;
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.exec();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "printer.h"
+
+#include <memory>
+
+// The desktop's default printer (a CUPS queue), found when first needed.
+class SystemPrinter : public Printer {
+public:
+    SystemPrinter();
+    ~SystemPrinter() override;
+
+    QString name() const override;
+    QPrinter *device() override;
+    void setup(QWidget *parent) override;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};
