@@ -41,11 +41,7 @@ export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
 mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+e2e_start_xvfb 1280x1024x24
 
 : >"$work/maps.log"
 "$mapwatch" --ids --timeout 110 >"$work/maps.log" 2>"$work/mapwatch.err" &

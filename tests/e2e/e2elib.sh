@@ -4,6 +4,10 @@
 #   e2e_begin NAME "ondrel_pid xvfb_pid"   work folder $work; the variables start empty
 #   e2e_show_logs                          defined by the script: what to print on a failure
 #   fail MESSAGE / pass MESSAGE
+#   e2e_start_xvfb 1280x1024x24            an Xvfb of its own on a free display: $xvfb_pid, $DISPLAY
+#   await WHAT COMMAND...                  polls until COMMAND succeeds, fails after $stage_timeout s
+#   wait_until SECONDS COMMAND...          polls until COMMAND succeeds; false when the time is up
+#                                          or the editor ($ondrel_pid) has ended
 # Logs are kept on failure (or with E2E_KEEP=1).
 
 e2e_begin() {
@@ -38,3 +42,31 @@ fail() {
 }
 
 pass() { passed=$((passed + 1)); echo "e2e: ok: $*"; }
+
+await() {
+    local what=$1 deadline=$((SECONDS + stage_timeout))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "$what: not within ${stage_timeout}s"
+        sleep 0.02
+    done
+}
+
+e2e_start_xvfb() {
+    mkfifo "$work/displayfd"
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$1" 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local display
+    read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=:$display
+}
+
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        kill -0 "$ondrel_pid" 2>/dev/null || { echo "e2e: ondrel has ended" >&2; return 1; }
+        sleep 0.1
+    done
+}

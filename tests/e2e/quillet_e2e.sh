@@ -14,44 +14,14 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2elib.sh"
+e2e_begin quillet-e2e "quillet_pid xclip_pid tray_pid xvfb_pid"
 progdir=${1:-$here/../../build/bin}
 stage_timeout=${E2E_STAGE_TIMEOUT:-20}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-e2e.XXXXXX")
-xvfb_pid= tray_pid= quillet_pid= xclip_pid=
-failed=0
-
-cleanup() {
-    for pid in $quillet_pid $xclip_pid $tray_pid; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    else
-        echo "e2e: logs kept in $work" >&2
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    failed=1
-    echo "e2e: FAIL: $*" >&2
+e2e_show_logs() {
     for log in "$work"/*.err; do
         [ -s "$log" ] && { echo "--- $log:" >&2; cat "$log" >&2; }
-    done
-    echo "e2e: 0 passed, 1 failed"
-    exit 1
-}
-
-# Waits until the command succeeds, at most stage_timeout seconds.
-await() {
-    local what=$1 deadline=$((SECONDS + stage_timeout))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -ge "$deadline" ] && fail "$what: not within ${stage_timeout}s"
-        sleep 0.02
     done
 }
 
@@ -70,11 +40,7 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS # the tray is the X one, not a D-Bus watcher
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+e2e_start_xvfb 1024x768x24
 
 tray=0
 if command -v trayer >/dev/null && [ "${E2E_NO_TRAY:-0}" != 1 ]; then

@@ -27,16 +27,6 @@ e2e_show_logs() {
     done
 }
 
-# wait_until SECONDS COMMAND...: polls until the command succeeds or the time is up.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        kill -0 "$ondrel_pid" 2>/dev/null || { echo "e2e: ondrel has ended" >&2; return 1; }
-        sleep 0.1
-    done
-}
 file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 log_has() { grep -qF -- "$2" "$1" 2>/dev/null; }
 
@@ -77,11 +67,7 @@ printf '$x ||= "saved"; open(my $f, ">", "%s") or die; print $f $x; close $f; pr
     "$marker" >"$script"
 saved=$(cat "$script")
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+e2e_start_xvfb 1280x1024x24
 
 "$program/ondrel" "$script" >"$work/ondrel.out" 2>"$work/ondrel.err" &
 ondrel_pid=$!

@@ -48,12 +48,7 @@ unset SESSION_MANAGER
 ini=$XDG_CONFIG_HOME/ondrel/ondrel.ini
 
 # Xvfb picks a free display itself and tells its number once it accepts connections.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+e2e_start_xvfb 1280x1024x24
 
 : >"$work/maps.log"
 "$mapwatch" --ids --timeout 110 --launch "$work/program/ondrel" \

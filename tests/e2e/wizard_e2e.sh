@@ -23,16 +23,6 @@ e2e_show_logs() {
     [ -s "$work/ondrel.err" ] && { echo "--- ondrel.err:" >&2; cat "$work/ondrel.err" >&2; }
 }
 
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        kill -0 "$ondrel_pid" 2>/dev/null || { echo "e2e: ondrel has ended" >&2; return 1; }
-        sleep 0.1
-    done
-}
-
 for tool in Xvfb xdotool perl; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
@@ -56,11 +46,7 @@ script=$work/greet.pl
 printf 'use strict;\nmy $name = "NAME";\nprint "Hello, $name\\n";\n' >"$script"
 filled=$work/filled.pl
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 15 display <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+e2e_start_xvfb 1280x1024x24
 
 "$program/ondrel" "$script" >"$work/ondrel.out" 2>"$work/ondrel.err" &
 ondrel_pid=$!
