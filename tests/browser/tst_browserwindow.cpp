@@ -1,4 +1,5 @@
 #include "app/editorwindow.h"
+#include "webpagetext.h"
 #include "browser/browserwindow.h"
 #include "browser/cgidialog.h"
 #include "editorfixture.h"
@@ -47,19 +48,6 @@ private:
         socket->disconnectFromHost();
     }
 };
-
-QString pageText(QWebEngineView *view)
-{
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &result) {
-        text = result;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 5000))
-        return {};
-    return text;
-}
 
 struct Editor {
     EditorFixture fixture;

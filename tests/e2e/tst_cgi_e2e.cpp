@@ -4,6 +4,7 @@
 // text through the web view.
 
 #include "app/editorwindow.h"
+#include "webpagetext.h"
 #include "browser/browserwindow.h"
 #include "browser/cgidialog.h"
 #include "editorfixture.h"
@@ -28,19 +29,6 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
-}
-
-QString pageText(QWebEngineView *view)
-{
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &result) {
-        text = result;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 5000))
-        return {};
-    return text;
 }
 
 } // namespace
