@@ -5,11 +5,12 @@
 // point at a command that does not exist.
 enum class Command {
     // File
-    New, Open, Save, SaveAndConfirm, SaveAs, Close, Recent1, Recent2, Recent3, Recent4, RecentMore, PrinterSetup, Print, Exit,
+    New, Open, Save, SaveAndConfirm, PaletteOpen, PaletteSave, SaveAs, Close, Recent1, Recent2, Recent3, Recent4, RecentMore, PrinterSetup, Print, Exit,
     // Edit
     Undo, Cut, Copy, Paste, SelectAll, ClipboardManager, Find, FindAgain, Replace, Search,
     // Program
-    DebugWhole, DebugSelected, DebugToCursor, SyntaxWhole, SyntaxSelected, SyntaxToCursor, HighlightSub, ParseHtml,
+    DebugWhole, DebugSelected, DebugToCursor, SyntaxWhole, SyntaxSelected, SyntaxToCursor, HighlightSub,
+    HighlightSubQuietly, ParseHtml,
     GotoLine, RunWhole, RunWholeWithSwitches, RunToCursorWithSwitches, RunToCursor, RunSelectedWithSwitches,
     RunSelected, RunCgi, Compile,
     // Tools

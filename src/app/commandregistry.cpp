@@ -35,6 +35,8 @@ void CommandRegistry::bind(QAction *action, Command command)
     action->setProperty(CommandProperty, static_cast<int>(command));
     m_bound.append({action, command});
     connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    if (m_allDefined && !isDefined(command))
+        action->setEnabled(false);
 }
 
 void CommandRegistry::bind(QAbstractButton *button, Command command)
@@ -42,10 +44,13 @@ void CommandRegistry::bind(QAbstractButton *button, Command command)
     button->setProperty(CommandProperty, static_cast<int>(command));
     m_bound.append({button, command});
     connect(button, &QAbstractButton::clicked, this, [this, command] { run(command); });
+    if (m_allDefined && !isDefined(command))
+        button->setEnabled(false);
 }
 
 void CommandRegistry::disableUndefined()
 {
+    m_allDefined = true;
     for (const auto &[entry, command] : m_bound) {
         if (isDefined(command))
             continue;
@@ -54,6 +59,15 @@ void CommandRegistry::disableUndefined()
         else if (auto *button = qobject_cast<QAbstractButton *>(entry))
             button->setEnabled(false);
     }
+}
+
+bool CommandRegistry::isBound(const QObject *entry) const
+{
+    for (const auto &bound : m_bound) {
+        if (bound.first == entry)
+            return true;
+    }
+    return false;
 }
 
 QList<QAction *> CommandRegistry::actions(Command command) const

@@ -27,8 +27,11 @@ public:
 
     void bind(QAction *action, Command command);
     void bind(QAbstractButton *button, Command command);
-    // Disables every bound entry whose command has no handler. Called once all are defined.
+    // Disables every bound entry whose command has no handler. Called once all are defined;
+    // entries bound later (the palettes' buttons) are disabled as they are bound.
     void disableUndefined();
+    // Whether the entry was bound here, that is, connected to run its command.
+    bool isBound(const QObject *entry) const;
 
     // The entries bound to a command, in the order they were bound.
     QList<QAction *> actions(Command command) const;
@@ -38,4 +41,5 @@ public:
 private:
     std::array<std::function<void()>, static_cast<size_t>(Command::Count)> m_handlers;
     QList<QPair<QObject *, Command>> m_bound;
+    bool m_allDefined = false;
 };

@@ -98,17 +98,18 @@ bool DocumentController::saveEditorFile(const QString &path)
     return true;
 }
 
-void DocumentController::markSaved(const QString &path)
+void DocumentController::markSaved(const QString &path, Origin origin)
 {
     m_state.unsavedChanges = false;
     m_state.path = path;
-    afterOpenOrSave();
+    afterOpenOrSave(origin);
 }
 
-void DocumentController::afterOpenOrSave()
+void DocumentController::afterOpenOrSave(Origin origin)
 {
     m_recent.noteOpenedOrSaved(m_state.path);
-    m_context.settings.write(keys::InitDir, m_state.path);
+    if (origin == Origin::Menu)
+        m_context.settings.write(keys::InitDir, m_state.path);
 }
 
 bool DocumentController::loadChosenPath(const QString &path)
@@ -120,61 +121,69 @@ bool DocumentController::loadChosenPath(const QString &path)
     return true;
 }
 
-void DocumentController::openFile()
+void DocumentController::openFile(Origin origin)
 {
+    // Behind the prompt every open continues as File > Open.
     if (m_state.unsavedChanges && m_state.pending != Pending::Open) {
         ask(Pending::Open);
         return;
     }
-    runOpenDialog(false);
+    runOpenDialog(false, origin);
 }
 
-void DocumentController::runOpenDialog(bool fromPrompt)
+void DocumentController::runOpenDialog(bool fromPrompt, Origin origin)
 {
     m_text.setSelStart(0);
     m_text.setSelColor(Qt::black);
 
-    QString folder = folderOfPath(m_context.settings.text(keys::InitDir));
-    if (!QDir::setCurrent(folder)) {
-        // Never set, or the remembered folder is gone: start in the user's home folder.
-        folder = QDir::homePath();
-        QDir::setCurrent(folder);
+    QString folder = QDir::currentPath();
+    if (origin == Origin::Menu) {
+        folder = folderOfPath(m_context.settings.text(keys::InitDir));
+        if (!QDir::setCurrent(folder)) {
+            // Never set, or the remembered folder is gone: start in the user's home folder.
+            folder = QDir::homePath();
+            QDir::setCurrent(folder);
+        }
     }
+    const QList<Prompts::FileFilter> filters =
+        fromPrompt ? shortScriptFilters() : origin == Origin::Palette ? paletteScriptFilters() : scriptFilters();
     const std::optional<QString> chosen = m_context.services.prompts.openFile(
-        {QStringLiteral("Open"), folder, m_lastChosenName, fromPrompt ? shortScriptFilters() : scriptFilters(),
-         PreselectedScriptFilter});
+        {QStringLiteral("Open"), folder, m_lastChosenName, filters, PreselectedScriptFilter});
     if (!chosen)
         return;
     m_lastChosenName = QFileInfo(*chosen).fileName();
     if (loadChosenPath(*chosen))
-        afterOpenOrSave();
+        afterOpenOrSave(origin);
 }
 
-std::optional<QString> DocumentController::chooseSavePath(bool fromPrompt)
+std::optional<QString> DocumentController::chooseSavePath(bool fromPrompt, Origin origin)
 {
+    QString folder;
+    if (!fromPrompt)
+        folder = origin == Origin::Menu ? m_context.settings.text(keys::InitDir) : QDir::currentPath();
     const std::optional<QString> chosen = m_context.services.prompts.saveFile(
-        {QStringLiteral("Save As"), fromPrompt ? QString() : m_context.settings.text(keys::InitDir), m_lastChosenName,
-         fromPrompt ? shortScriptFilters() : scriptFilters(), PreselectedScriptFilter});
+        {QStringLiteral("Save As"), folder, m_lastChosenName, fromPrompt ? shortScriptFilters() : scriptFilters(),
+         PreselectedScriptFilter});
     if (chosen)
         m_lastChosenName = QFileInfo(*chosen).fileName();
     return chosen;
 }
 
-bool DocumentController::saveUnder(const QString &path)
+bool DocumentController::saveUnder(const QString &path, Origin origin)
 {
     if (!saveEditorFile(path))
         return false;
-    markSaved(path);
+    markSaved(path, origin);
     return true;
 }
 
-bool DocumentController::save()
+bool DocumentController::save(Origin origin)
 {
     if (m_state.isUntitled()) {
-        const std::optional<QString> chosen = chooseSavePath(false);
-        return chosen && saveUnder(*chosen);
+        const std::optional<QString> chosen = chooseSavePath(false, origin);
+        return chosen && saveUnder(*chosen, origin);
     }
-    return saveUnder(m_state.path);
+    return saveUnder(m_state.path, origin);
 }
 
 void DocumentController::saveAs()

@@ -34,8 +34,12 @@ public:
     // the write-error message with the reason. True only when the script was written.
     bool saveEditorFile(const QString &path);
 
-    void openFile();       // File > Open
-    bool save();           // File > Save; true when the script was written
+    // Where an open or a save was asked for: the file palette's dialogs offer no PHP type and
+    // neither read nor store the remembered folder.
+    enum class Origin { Menu, Palette };
+
+    void openFile(Origin origin = Origin::Menu); // File > Open
+    bool save(Origin origin = Origin::Menu);     // File > Save; true when the script was written
     void saveAs();         // File > Save As
     void closeScript();    // File > Close
     void startNewEditor(); // File > New
@@ -70,17 +74,17 @@ private:
     void answerCancel();
     void finishPrompt();
     void runPending(DocumentState::Pending pending);
-    void runOpenDialog(bool fromPrompt);
+    void runOpenDialog(bool fromPrompt, Origin origin = Origin::Menu);
     bool loadChosenPath(const QString &path);
-    void afterOpenOrSave();
+    void afterOpenOrSave(Origin origin = Origin::Menu);
     void setCaption(const QString &path);
     // The save dialog's answer; nothing when cancelled.
-    std::optional<QString> chooseSavePath(bool fromPrompt);
+    std::optional<QString> chooseSavePath(bool fromPrompt, Origin origin = Origin::Menu);
     // Writes under a new name; the old name stays when the write fails.
-    bool saveUnder(const QString &path);
+    bool saveUnder(const QString &path, Origin origin = Origin::Menu);
     bool confirmOverwriteIfChangedOnDisk(const QString &path);
     bool confirmEncoding(TextFileFormat &format);
-    void markSaved(const QString &path);
+    void markSaved(const QString &path, Origin origin);
 
     RichTextControl &m_text;
     QWidget &m_captionWindow;

@@ -20,7 +20,7 @@
 #include "librarytools.h"
 #include "mainmenu.h"
 #include "platform/menucaption.h"
-#include "palettepositions.h"
+#include "palettes.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/usertexts.h"
@@ -93,6 +93,7 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     connect(m_document, &DocumentController::endAllowed, this, &EditorWindow::endProgram);
     connect(m_recent.get(), &RecentFiles::entriesChanged, this, &EditorWindow::showRecentEntries);
 
+    m_palettes = new Palettes(m_commands, context.settings, *this);
     defineCommands();
     m_commands.disableUndefined();
     tickFontSize(2);
@@ -173,6 +174,8 @@ void EditorWindow::defineFileCommands()
         if (m_document->save())
             m_context.services.prompts.message({QStringLiteral("File Has Been Saved to Disk"), usertexts::ProgramTitle});
     });
+    m_commands.define(Command::PaletteOpen, [document] { document->openFile(DocumentController::Origin::Palette); });
+    m_commands.define(Command::PaletteSave, [document] { document->save(DocumentController::Origin::Palette); });
     m_commands.define(Command::SaveAs, [document] { document->saveAs(); });
     m_commands.define(Command::Close, [document] { document->closeScript(); });
     for (int i = 0; i < 4; ++i) {
@@ -199,6 +202,7 @@ void EditorWindow::defineEditCommands()
     m_commands.define(Command::Replace, [search] { search->openReplace(); });
     m_commands.define(Command::Search, [search] { search->openSearch(); });
     m_commands.define(Command::HighlightSub, [search] { search->highlightSub(); });
+    m_commands.define(Command::HighlightSubQuietly, [search] { search->highlightSubQuietly(); });
     m_commands.define(Command::GotoLine, [search] { search->openGoto(); });
 }
 
@@ -412,7 +416,7 @@ void EditorWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    PalettePositions::load(m_context.settings).save(m_context.settings);
+    m_palettes->storePlaces();
     event->accept();
     emit ended();
 }

@@ -15,6 +15,7 @@ class ColourCoding;
 class DocumentController;
 class EditCommands;
 class EditorContext;
+class Palettes;
 class PreferencesDialog;
 class QMenu;
 class RecentFiles;
@@ -47,6 +48,7 @@ public:
     RecentFiles &recentFiles() const { return *m_recent; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() { return m_commands; }
+    Palettes &palettes() const { return *m_palettes; }
     // A menu item or right-button menu item by its object name (for tests and start-up).
     QAction *action(const QString &name) const;
     QString currentFile() const;
@@ -126,6 +128,7 @@ private:
     SearchCommands *m_search = nullptr;
     ColourCoding *m_colourCoding = nullptr;
     RunCommands *m_run = nullptr;
+    Palettes *m_palettes = nullptr;
     // Watches the text control's events; it goes before the window's children do.
     std::unique_ptr<TypingAids> m_typingAids;
     bool m_toolbarShown = false; // Sta: the toolbar strip is shown

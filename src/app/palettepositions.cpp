@@ -1,22 +1,27 @@
 #include "palettepositions.h"
 
-#include "settings/settings.h"
-
-PalettePositions PalettePositions::load(const Settings &settings)
+QPointF loadPalettePlace(const Settings &settings, const PaletteKeys &keys)
 {
-    const PalettePositions defaults;
-    PalettePositions positions;
-    positions.fileLeft = settings.palettePosition(keys::FileBoxLeft, defaults.fileLeft);
-    positions.fileTop = settings.palettePosition(keys::FileBoxTop, defaults.fileTop);
-    positions.progLeft = settings.palettePosition(keys::ProgBoxLeft, defaults.progLeft);
-    positions.progTop = settings.palettePosition(keys::ProgBoxTop, defaults.progTop);
-    return positions;
+    return {settings.palettePosition(keys.left, keys.defaultPlace.x()),
+            settings.palettePosition(keys.top, keys.defaultPlace.y())};
 }
 
-void PalettePositions::save(const Settings &settings) const
+void storePalettePlace(const Settings &settings, const PaletteKeys &keys, QPointF place)
 {
-    settings.write(keys::FileBoxLeft, QString::number(fileLeft, 'g', 7));
-    settings.write(keys::FileBoxTop, QString::number(fileTop, 'g', 7));
-    settings.write(keys::ProgBoxLeft, QString::number(progLeft, 'g', 7));
-    settings.write(keys::ProgBoxTop, QString::number(progTop, 'g', 7));
+    settings.write(keys.left, QString::number(place.x(), 'g', 7));
+    settings.write(keys.top, QString::number(place.y(), 'g', 7));
+}
+
+bool isReachable(const QRect &frame, const QList<QRect> &screens)
+{
+    // The strip along the top edge where the caption is; enough of it must show to drag it.
+    constexpr int StripHeight = 16;
+    const QRect strip(frame.topLeft(), QSize(frame.width(), StripHeight));
+    const int neededWidth = qMin(frame.width(), 32);
+    for (const QRect &screen : screens) {
+        const QRect visible = strip.intersected(screen);
+        if (visible.width() >= neededWidth && visible.height() >= StripHeight / 2)
+            return true;
+    }
+    return false;
 }

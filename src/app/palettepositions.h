@@ -1,16 +1,27 @@
 #pragma once
 
-class Settings;
+#include "settings/settings.h"
 
-// Where the two tool palettes stand, in twips, with the stored values or their defaults
-// (a stored 1 means "not set").
-struct PalettePositions {
-    double fileLeft = 210;
-    double fileTop = 1350;
-    double progLeft = 240;
-    double progTop = 4275;
+#include <QList>
+#include <QPointF>
+#include <QRect>
 
-    static PalettePositions load(const Settings &settings);
-    // Written at program end: file palette left and top, then program palette left and top.
-    void save(const Settings &settings) const;
+// Where the two tool palettes stand between runs: their keys in the section "Locations" and
+// their default places, in twips.
+struct PaletteKeys {
+    SettingKey left;
+    SettingKey top;
+    QPointF defaultPlace; // left, top
 };
+
+inline const PaletteKeys FilePaletteKeys{keys::FileBoxLeft, keys::FileBoxTop, {210, 1350}};
+inline const PaletteKeys ProgramPaletteKeys{keys::ProgBoxLeft, keys::ProgBoxTop, {240, 4275}};
+
+// The stored place; a missing or non-numeric value, or exactly 1, stands for the default.
+QPointF loadPalettePlace(const Settings &settings, const PaletteKeys &keys);
+// Writes left, then top, as decimal text.
+void storePalettePlace(const Settings &settings, const PaletteKeys &keys, QPointF place);
+
+// True when a window at frame (in pixels) can still be grabbed: a good part of its title strip
+// lies on one of the screens. A place left by a removed monitor is not reachable.
+bool isReachable(const QRect &frame, const QList<QRect> &screens);

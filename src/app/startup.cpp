@@ -9,6 +9,7 @@
 #include "htmlconv/importhtmlwindow.h"
 #include "help/projectwindow.h"
 #include "htmltools.h"
+#include "palettes.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "tiplist.h"
@@ -85,6 +86,12 @@ void Startup::prepareEditor()
 
     if (settings.firstRun())
         factoryReset(settings, m_context.preferences(), m_context.colours, m_context.services.programFolder);
+
+    // The palettes the user wants at hand from the start (the factory reset above unticks them).
+    if (m_context.preferences().fileToolbox)
+        m_editor->palettes().showAtStartup(Palettes::Kind::File);
+    if (m_context.preferences().programToolbox)
+        m_editor->palettes().showAtStartup(Palettes::Kind::Program);
 
     m_editor->recentFiles().load();
     m_editor->showRecentEntries();

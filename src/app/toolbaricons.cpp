@@ -8,43 +8,47 @@
 static void initCommandIcons() { Q_INIT_RESOURCE(icons); }
 
 namespace {
-// Where a toolbar image's picture comes from: our drawing (":/icons/<drawing>.svg") when
-// drawing is set, the theme's icon with a drawn badge behind it otherwise.
-struct ImageIcon {
-    const char *image;
+// Where a command's picture comes from: our drawing (":/icons/<drawing>.svg") when drawing is
+// set, the theme's icon with a drawn badge behind it otherwise. The palettes' own variants of a
+// command look like the command they vary.
+struct CommandPicture {
+    Command command;
     const char *drawing;
     const char *themeName;
     const char *fallbackLabel;
 };
 
-constexpr ImageIcon Icons[] = {
-    {"Image8", nullptr, "document-open", "Op"},
-    {"Image9", nullptr, "document-save", "Sv"},
-    {"Image10", nullptr, "window-new", "Nw"},
-    {"Image15", nullptr, "edit-cut", "Ct"},
-    {"Image16", nullptr, "edit-copy", "Cp"},
-    {"Image17", nullptr, "edit-paste", "Ps"},
-    {"Image13", nullptr, "view-list-details", "Cb"},
-    {"Image14", nullptr, "edit-find", "Fd"},
-    {"Image1", "scratchpad", nullptr, nullptr},
-    {"Image19", nullptr, "tools-wizard", "Wz"},
-    {"Image12", "sub-library", nullptr, nullptr},
-    {"Image24", nullptr, "text-html", "Ht"},
-    {"Image20", nullptr, "package-x-generic", "Bd"},
-    {"Image25", "highlight-sub", nullptr, nullptr},
-    {"Image26", "goto-line", nullptr, nullptr},
-    {"Image4", "check-syntax-selection", nullptr, nullptr},
-    {"Image3", "check-syntax", nullptr, nullptr},
-    {"Image7", "debug", nullptr, nullptr},
-    {"Image27", "debug-selection", nullptr, nullptr},
-    {"Image2", "run", nullptr, nullptr},
-    {"Image6", "run-switches", nullptr, nullptr},
-    {"Image22", "run-selection", nullptr, nullptr},
-    {"Image23", "run-selection-switches", nullptr, nullptr},
-    {"Image21", "run-to-cursor", nullptr, nullptr},
-    {"Image28", "run-to-cursor-switches", nullptr, nullptr},
-    {"Image5", nullptr, "window-close", "X"},
-    {"Image11", nullptr, "help-contents", "?"},
+constexpr CommandPicture Pictures[] = {
+    {Command::Open, nullptr, "document-open", "Op"},
+    {Command::PaletteOpen, nullptr, "document-open", "Op"},
+    {Command::SaveAndConfirm, nullptr, "document-save", "Sv"},
+    {Command::PaletteSave, nullptr, "document-save", "Sv"},
+    {Command::New, nullptr, "window-new", "Nw"},
+    {Command::Cut, nullptr, "edit-cut", "Ct"},
+    {Command::Copy, nullptr, "edit-copy", "Cp"},
+    {Command::Paste, nullptr, "edit-paste", "Ps"},
+    {Command::ClipboardManager, nullptr, "view-list-details", "Cb"},
+    {Command::Search, nullptr, "edit-find", "Fd"},
+    {Command::Scratchpad, "scratchpad", nullptr, nullptr},
+    {Command::CodeWizard, nullptr, "tools-wizard", "Wz"},
+    {Command::SubLibrary, "sub-library", nullptr, nullptr},
+    {Command::ImportHtml, nullptr, "text-html", "Ht"},
+    {Command::LibraryBuilder, nullptr, "package-x-generic", "Bd"},
+    {Command::HighlightSub, "highlight-sub", nullptr, nullptr},
+    {Command::HighlightSubQuietly, "highlight-sub", nullptr, nullptr},
+    {Command::GotoLine, "goto-line", nullptr, nullptr},
+    {Command::SyntaxSelected, "check-syntax-selection", nullptr, nullptr},
+    {Command::SyntaxWhole, "check-syntax", nullptr, nullptr},
+    {Command::DebugWhole, "debug", nullptr, nullptr},
+    {Command::DebugSelected, "debug-selection", nullptr, nullptr},
+    {Command::RunWhole, "run", nullptr, nullptr},
+    {Command::RunWholeWithSwitches, "run-switches", nullptr, nullptr},
+    {Command::RunSelected, "run-selection", nullptr, nullptr},
+    {Command::RunSelectedWithSwitches, "run-selection-switches", nullptr, nullptr},
+    {Command::RunToCursor, "run-to-cursor", nullptr, nullptr},
+    {Command::RunToCursorWithSwitches, "run-to-cursor-switches", nullptr, nullptr},
+    {Command::CloseToolbar, nullptr, "window-close", "X"},
+    {Command::Help, nullptr, "help-contents", "?"},
 };
 
 QIcon drawnBadge(const QString &label)
@@ -66,10 +70,10 @@ QIcon drawnBadge(const QString &label)
 }
 } // namespace
 
-QIcon commandIcon(const QString &imageName)
+QIcon commandIcon(Command command)
 {
-    for (const ImageIcon &entry : Icons) {
-        if (imageName != QLatin1String(entry.image))
+    for (const CommandPicture &entry : Pictures) {
+        if (entry.command != command)
             continue;
         if (!entry.drawing)
             return toolbarIcon(QLatin1String(entry.themeName), QString::fromUtf8(entry.fallbackLabel));

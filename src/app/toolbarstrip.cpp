@@ -47,7 +47,7 @@ ToolbarStrip::ToolbarStrip(QWidget *clientArea, CommandRegistry &commands) : m_c
         const QString name = QString::fromLatin1(image.name);
         button->setObjectName(name);
         button->setAutoRaise(true);
-        button->setIcon(commandIcon(name));
+        button->setIcon(commandIcon(image.command));
         if (*image.tooltip)
             button->setToolTip(QString::fromLatin1(image.tooltip));
         button->setFocusPolicy(Qt::NoFocus);

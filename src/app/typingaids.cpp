@@ -4,6 +4,7 @@
 #include "editing/autoindent.h"
 #include "editorcontext.h"
 #include "editorwindow.h"
+#include "palettes.h"
 #include "statuspanels.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ void TypingAids::showLine()
 {
     const int line = m_window.textControl().getLineFromChar(caret()) + 1;
     m_window.statusPanels()->setPanelText(StatusPanels::Line, QStringLiteral("Line:") + QString::number(line));
+    m_window.palettes().showEditingLine(line);
 }
 
 bool TypingAids::eventFilter(QObject *watched, QEvent *event)

@@ -25,6 +25,11 @@ QList<Prompts::FileFilter> scriptFilters()
     };
 }
 
+QList<Prompts::FileFilter> paletteScriptFilters()
+{
+    return scriptFilters().mid(0, 6);
+}
+
 QList<Prompts::FileFilter> shortScriptFilters()
 {
     return {

@@ -10,6 +10,8 @@ QString folderOfPath(const QString &path);
 
 // The type lists of the script open and save dialogs; the fifth entry is preselected.
 QList<Prompts::FileFilter> scriptFilters();
+// The file palette's open list: the script list without its PHP entry.
+QList<Prompts::FileFilter> paletteScriptFilters();
 // The shorter list of the save-changes prompt's dialogs.
 QList<Prompts::FileFilter> shortScriptFilters();
 inline constexpr int PreselectedScriptFilter = 4;

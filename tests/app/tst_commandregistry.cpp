@@ -1,5 +1,7 @@
 #include "app/commandregistry.h"
 #include "app/editorwindow.h"
+#include "app/palettes.h"
+#include "app/toolpalette.h"
 #include "editorfixture.h"
 
 #include <QAbstractButton>
@@ -10,9 +12,11 @@
 
 namespace {
 // Every item a user can choose: menu bar and right-button menu items (not submenus, not
-// separators) and the toolbar images.
+// separators), the toolbar images and both palettes' buttons.
 QList<QObject *> chooseableEntries(EditorWindow &window)
 {
+    window.action(QStringLiteral("mnuToolBox"))->trigger();
+    window.action(QStringLiteral("mnuProgTbx"))->trigger();
     QList<QObject *> entries;
     for (QMenu *menu : window.findChildren<QMenu *>()) {
         for (QAction *action : menu->actions()) {
@@ -22,6 +26,10 @@ QList<QObject *> chooseableEntries(EditorWindow &window)
     }
     for (QAbstractButton *button : window.centralWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
         entries << button;
+    for (const Palettes::Kind kind : {Palettes::Kind::File, Palettes::Kind::Program}) {
+        for (QAbstractButton *button : window.palettes().palette(kind)->findChildren<QAbstractButton *>())
+            entries << button;
+    }
     return entries;
 }
 
@@ -36,8 +44,8 @@ bool isEnabled(QObject *entry)
 class TestCommandRegistry : public QObject {
     Q_OBJECT
 private slots:
-    // No entry is left unconnected: each runs a command, and one whose command has no
-    // handler yet is disabled instead of doing nothing.
+    // No entry is left unconnected: each is bound to a command that has a handler, and is
+    // enabled unless it waits for something.
     void everyEntryRunsACommandOrIsDisabled()
     {
         EditorFixture fixture;
@@ -45,12 +53,15 @@ private slots:
         const QList<QObject *> entries = chooseableEntries(window);
         QVERIFY(entries.size() > 100);
         for (QObject *entry : entries) {
+            const QString name = entry->objectName();
+            QVERIFY2(window.commands().isBound(entry), qPrintable(name + " is connected to no command"));
             const Command command = CommandRegistry::commandOf(entry);
-            QVERIFY2(command != Command::Count, qPrintable(entry->objectName() + " runs no command"));
+            QVERIFY2(window.commands().isDefined(command), qPrintable(name + "'s command has no handler"));
             if (auto *image = qobject_cast<QAbstractButton *>(entry))
-                QVERIFY2(!image->toolTip().isEmpty(), qPrintable(entry->objectName() + " has no tooltip"));
-            if (!window.commands().isDefined(command))
-                QVERIFY2(!isEnabled(entry), qPrintable(entry->objectName() + " is enabled but its command is not built"));
+                QVERIFY2(!image->toolTip().isEmpty(), qPrintable(name + " has no tooltip"));
+            // The right-button "colour selection" item waits for a selection.
+            if (name != QLatin1String("mnuPSelColor"))
+                QVERIFY2(isEnabled(entry), qPrintable(name + " is disabled"));
         }
     }
 

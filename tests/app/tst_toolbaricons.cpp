@@ -27,7 +27,7 @@ private slots:
             QHash<QByteArray, QString> seen;
             for (const ToolbarStrip::Image &image : ToolbarStrip::images()) {
                 const QString name = QString::fromLatin1(image.name);
-                const QIcon icon = commandIcon(name);
+                const QIcon icon = commandIcon(image.command);
                 QVERIFY2(!icon.isNull(), qPrintable(name));
                 const QImage picture =
                     icon.pixmap(side, side).toImage().scaled(side, side).convertToFormat(QImage::Format_ARGB32);
@@ -38,7 +38,7 @@ private slots:
         }
     }
 
-    void unknownImageHasNoPicture() { QVERIFY(commandIcon(QStringLiteral("Image99")).isNull()); }
+    void commandWithoutImageHasNoPicture() { QVERIFY(commandIcon(Command::Preferences).isNull()); }
 };
 
 QTEST_MAIN(TestToolbarIcons)
