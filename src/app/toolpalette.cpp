@@ -4,7 +4,7 @@
 #include "platform/twips.h"
 #include "toolbaricons.h"
 
-#include <QEvent>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -138,4 +138,9 @@ bool ToolPalette::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ToolPalette::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
 }

@@ -53,6 +53,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Only its View item hides a palette: a window manager's close button or Alt+F4 would
+    // leave the item ticked over a palette that is gone.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void addPicture(const Cell &cell, const QRect &place);

@@ -135,12 +135,16 @@ private slots:
     {
         Editor editor;
         for (const Kind kind : {Kind::File, Kind::Program}) {
-            const Qt::WindowFlags flags = editor.toggle(kind)->windowFlags();
+            ToolPalette *palette = editor.toggle(kind);
+            const Qt::WindowFlags flags = palette->windowFlags();
             QVERIFY(flags.testFlag(Qt::Tool));
             QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
             QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            // A window manager's close leaves it shown, as its ticked View item says.
+            QVERIFY(!palette->close());
+            QVERIFY(palette->isVisible());
         }
         QCOMPARE(editor.palette(Kind::File)->windowTitle(), QStringLiteral("ToolBox"));
         QCOMPARE(editor.palette(Kind::Program)->windowTitle(), QStringLiteral("Program"));
