@@ -63,12 +63,14 @@ QSizeF ToolPalette::sizeTwips(const Layout &layout)
 
 ToolPalette::ToolPalette(const Layout &layout, CommandRegistry &commands, std::function<void(const QString &)> setHint,
                          QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
+                         | Qt::WindowDoesNotAcceptFocus),
       m_layout(layout), m_setHint(std::move(setHint))
 {
     setObjectName(QLatin1String(layout.objectName));
     setWindowTitle(QLatin1String(layout.caption));
-    // Showing it never takes the keyboard from the script.
+    // Neither showing it nor clicking its buttons takes the keyboard from the script: typing
+    // goes on in the script after a palette command.
     setAttribute(Qt::WA_ShowWithoutActivating);
     const QSizeF size = sizeTwips(layout);
     setFixedSize(twipsToPixels(this, size.width(), size.height()));

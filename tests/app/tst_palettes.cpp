@@ -139,6 +139,8 @@ private slots:
             const Qt::WindowFlags flags = palette->windowFlags();
             QVERIFY(flags.testFlag(Qt::Tool));
             QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+            // Clicking a button leaves the keyboard in the script.
+            QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
             QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
             QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
