@@ -150,6 +150,8 @@ private slots:
     void tipsAndWelcomeOffShowOnlyTheEditor()
     {
         EditorFixture fixture;
+        fixture.store.write("Options", "Show File Toolbox", "0");
+        fixture.store.write("Options", "Show Program Toolbox", "0");
         fixture.skipFirstRunTipsAndWelcome();
         ShownWindows shown(fixture.store);
         Startup startup(fixture.context, QString(), [] { return 0.0; });
