@@ -16,7 +16,7 @@
 #   5. After File > Exit nothing under the unpacked root changed, and the files are in the
 #      user's XDG folders.
 # Needs root (to act as nobody through setpriv; skipped otherwise), cpack, dpkg-deb, Xvfb,
-# openbox, xdotool, xterm and perl. Logs are kept on failure (or with E2E_KEEP=1).
+# openbox, xdotool, xprop, xterm, perl, desktop-file-validate and appstreamcli. Logs are kept on failure (or with E2E_KEEP=1).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,7 +37,7 @@ e2e_show_logs() {
     done
 }
 
-for tool in cpack dpkg-deb setpriv Xvfb openbox xdotool xterm perl; do
+for tool in cpack dpkg-deb setpriv Xvfb openbox xdotool xprop xterm perl desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build (configure the build first)"
@@ -67,7 +67,12 @@ for file in usr/share/applications/velmora.desktop usr/share/icons/hicolor/scala
     usr/share/metainfo/example.velmora.Velmora.metainfo.xml; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
-pass "the package holds the program folder, the links, the menu entry, the icon and the metainfo"
+desktop-file-validate "$root/usr/share/applications/velmora.desktop" | grep -v ': hint: ' >"$work/validate.log"
+[ -s "$work/validate.log" ] && fail "desktop-file-validate: $(cat "$work/validate.log")"
+appstreamcli validate --no-net "$root/usr/share/metainfo/example.velmora.Velmora.metainfo.xml" >"$work/validate.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/validate.log")"
+grep -q '^[EW]:' "$work/validate.log" && fail "appstreamcli validate: $(cat "$work/validate.log")"
+pass "the package holds the program folder, the links, a valid menu entry, the icon and valid metainfo"
 
 listing() { (cd "$root" && find . -printf '%p %y %u %m %s %T@\n' | sort); }
 listing >"$work/before.txt"
