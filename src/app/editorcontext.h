@@ -3,6 +3,7 @@
 #include "editing/colourtable.h"
 #include "preferencesstate.h"
 #include "settings/settings.h"
+#include "platform/dataplaces.h"
 #include "platform/userfolders.h"
 
 #include <optional>
@@ -25,6 +26,9 @@ struct Services {
     QString programFolder;
     UserFolders userFolders; // where files go that the program folder cannot take
     Printer &printer;
+
+    // Where delivered files are read: the user's own copy first, then the program folder's.
+    DataPlaces dataPlaces() const { return {programFolder, userFolders}; }
 };
 
 // The editor's program-wide state beside its windows: the services, the settings, the

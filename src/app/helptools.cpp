@@ -8,7 +8,6 @@
 #include "help/helpwindow.h"
 #include "help/updatecheck.h"
 
-#include <QDir>
 #include <QMenu>
 #include <QPointer>
 
@@ -28,7 +27,7 @@ public:
     {
         if (!m_help)
             m_help = new HelpWindow(m_host.hostWindow());
-        m_help->showFile(QDir(m_context.services.programFolder).filePath(fileName), maximized);
+        m_help->showFile(m_context.services.dataPlaces().findReadable(fileName), maximized);
     }
 
     void checkForUpdate()

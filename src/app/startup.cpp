@@ -113,7 +113,7 @@ void Startup::showTipOfTheDay()
         return;
     }
     auto *tip = new TipWindow(m_context.settings, *m_tips,
-                              m_context.services.programFolder + QStringLiteral("/TIPOFDAY.TXT"));
+                              m_context.services.dataPlaces().findReadable(QStringLiteral("TIPOFDAY.TXT")));
     connect(tip, &TipWindow::finished, this, &Startup::showWelcomeOrEditor);
     tip->show();
 }

@@ -11,7 +11,7 @@
 
 WizardTools::WizardTools(EditorHost &host, EditorContext &context, Accessories &accessories)
     : QObject(host.hostWindow()), m_host(host), m_context(context),
-      m_codeWizard(new CodeWizard(context.services.prompts, context.services.programFolder, host.hostWindow(),
+      m_codeWizard(new CodeWizard(context.services.prompts, context.services.dataPlaces(), host.hostWindow(),
                                   [&accessories](const QString &text) { accessories.deliverToScratchpad(text); }))
 {
 }

@@ -1,3 +1,4 @@
+#include "platform/dataplaces.h"
 #include "platform/dialogprompts.h"
 #include "platform/processlauncher.h"
 #include "titlewindow.h"
@@ -8,7 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
-    ProcessLauncher launcher(folder, ProgramMap::load(folder + QStringLiteral("/programs.map")));
+    const DataPlaces places(folder, UserFolders::fromSystemEnvironment());
+    ProcessLauncher launcher(folder, ProgramMap::load(places.findReadable(QStringLiteral("programs.map"))));
     DialogPrompts prompts;
     TitleWindow window(launcher, prompts, folder);
     QObject::connect(&window, &TitleWindow::finished, &app,

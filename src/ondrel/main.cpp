@@ -2,6 +2,7 @@
 #include "settings/inisettingsstore.h"
 #include "app/startup.h"
 #include "app/toolbaricons.h"
+#include "platform/dataplaces.h"
 #include "platform/dialogprompts.h"
 #include "platform/httpfetch.h"
 #include "platform/systemprinter.h"
@@ -30,14 +31,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(applicationName);
 
     IniSettingsStore store(IniSettingsStore::defaultPath(applicationName));
-    ProcessLauncher launcher(programFolder, ProgramMap::load(programFolder + QStringLiteral("/programs.map")));
+    const UserFolders userFolders = UserFolders::fromSystemEnvironment();
+    ProcessLauncher launcher(programFolder, ProgramMap::load(DataPlaces(programFolder, userFolders)
+                                                                 .findReadable(QStringLiteral("programs.map"))));
     DialogPrompts prompts;
     SystemClipboard clipboard;
     const auto lockKeys = LockKeys::forDesktop();
     NetworkHttpFetch http;
     SystemPrinter printer;
     EditorContext context(
-        {store, launcher, prompts, clipboard, *lockKeys, http, programFolder, UserFolders::fromSystemEnvironment(), printer});
+        {store, launcher, prompts, clipboard, *lockKeys, http, programFolder, userFolders, printer});
 
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QPointer>
+#include <QUrl>
 
 namespace {
 // The window a prompt is shown over. Once the prompt has closed, that window is made active
@@ -76,6 +77,12 @@ std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileD
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(nameFilters);
         dialog.selectNameFilter(nameFilters.value(request.selectedFilter));
+    }
+    if (!request.places.isEmpty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const QString &place : request.places)
+            sidebar << QUrl::fromLocalFile(place);
+        dialog.setSidebarUrls(sidebar);
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

@@ -36,6 +36,7 @@ public:
         QString fileName;
         QList<FileFilter> filters;
         int selectedFilter = 0; // index into filters
+        QStringList places{};   // folders offered in the dialog's side bar besides the usual ones
     };
 
     virtual ~Prompts() = default;

@@ -3,9 +3,9 @@
 #include "wizardchooser.h"
 #include "wizardrunner.h"
 
-CodeWizard::CodeWizard(Prompts &prompts, QString programFolder, QWidget *owner,
+CodeWizard::CodeWizard(Prompts &prompts, DataPlaces places, QWidget *owner,
                        std::function<void(const QString &)> deliver)
-    : QObject(owner), m_prompts(prompts), m_programFolder(std::move(programFolder)), m_owner(owner),
+    : QObject(owner), m_prompts(prompts), m_places(std::move(places)), m_owner(owner),
       m_deliver(std::move(deliver))
 {
 }
@@ -19,7 +19,7 @@ CodeWizard::~CodeWizard()
 void CodeWizard::showChooser()
 {
     if (!m_chooser) {
-        m_chooser = new WizardChooser(m_prompts, m_programFolder, m_owner);
+        m_chooser = new WizardChooser(m_prompts, m_places, m_owner);
         connect(m_chooser, &WizardChooser::runRequested, this, &CodeWizard::run);
     }
     m_chooser->show();

@@ -15,7 +15,7 @@ class Prompts;
 class CodeWizard : public QObject {
     Q_OBJECT
 public:
-    CodeWizard(Prompts &prompts, QString programFolder, QWidget *owner, std::function<void(const QString &)> deliver);
+    CodeWizard(Prompts &prompts, DataPlaces places, QWidget *owner, std::function<void(const QString &)> deliver);
     ~CodeWizard() override;
 
     // Shows the chooser, made on first use.
@@ -27,7 +27,7 @@ private:
     void run(const QString &wizardPath);
 
     Prompts &m_prompts;
-    QString m_programFolder;
+    DataPlaces m_places;
     QWidget *m_owner;
     std::function<void(const QString &)> m_deliver;
     QPointer<WizardChooser> m_chooser;

@@ -11,9 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-WizardChooser::WizardChooser(Prompts &prompts, QString programFolder, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompts(prompts),
-      m_programFolder(std::move(programFolder))
+WizardChooser::WizardChooser(Prompts &prompts, DataPlaces places, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompts(prompts), m_places(std::move(places))
 {
     setObjectName(QStringLiteral("CodeWiz"));
     setWindowTitle(QStringLiteral("VMR Code Wizard"));
@@ -93,9 +92,14 @@ void WizardChooser::setWizardFile(const QString &path)
 
 void WizardChooser::browse()
 {
+    const QString pattern = QStringLiteral("*.cw");
     Prompts::FileRequest request;
-    request.initialDir = m_programFolder;
-    request.filters = {{QStringLiteral("Wizards (*.cw)"), QStringLiteral("*.cw")}};
+    // Wizards the user made land in the data folder when the program folder is read-only: the
+    // dialog opens there once it holds any, and both folders stay one click away in its side bar.
+    request.initialDir = m_places.folderHolding({pattern});
+    request.filters = {{QStringLiteral("Wizards (*.cw)"), pattern}};
+    request.places = {m_places.dataFolder(), m_places.programFolder()};
+    request.places.removeAll(QString());
     m_file->setText(m_prompts.openFile(request).value_or(QString()));
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "platform/dataplaces.h"
+
 #include <QDialog>
 
 class Prompts;
 class QLineEdit;
 
-// The code wizard chooser (CodeWiz): the user names a wizard file, typed or browsed for in the
-// program folder; "Next >>" checks that the file and its template can be read and asks for a run.
+// The code wizard chooser (CodeWiz): the user names a wizard file, typed or browsed for (the user's
+// own wizards first, then the delivered ones); "Next >>" checks that the file and its template
+// can be read and asks for a run.
 class WizardChooser : public QDialog {
     Q_OBJECT
 public:
-    WizardChooser(Prompts &prompts, QString programFolder, QWidget *parent = nullptr);
+    WizardChooser(Prompts &prompts, DataPlaces places, QWidget *parent = nullptr);
 
     QString wizardFile() const;
     void setWizardFile(const QString &path);
@@ -28,6 +31,6 @@ private:
     void next();
 
     Prompts &m_prompts;
-    QString m_programFolder;
+    DataPlaces m_places;
     QLineEdit *m_file;
 };

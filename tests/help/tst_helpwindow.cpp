@@ -53,6 +53,7 @@ private slots:
     void entriesOpenTheirFile();
     void oneWindowServesEveryEntry();
     void missingFileSaysSo();
+    void usersOwnCopyComesFirst();
 };
 
 void TestHelpWindow::entriesOpenTheirFile_data()
@@ -101,6 +102,24 @@ void TestHelpWindow::missingFileSaysSo()
     editor.use(QStringLiteral("mnuVMRHelp"));
     QVERIFY(editor.shownText().contains(QStringLiteral("could not be read")));
     QVERIFY(editor.shownText().contains(QStringLiteral("Velmora Suite/vmr.html")));
+}
+
+// A page in the user's data folder is shown instead of the delivered one; the others still come
+// from the program folder.
+void TestHelpWindow::usersOwnCopyComesFirst()
+{
+    Editor editor;
+    const QString data = editor.context.services.userFolders.dataFolderPath();
+    QVERIFY(QDir().mkpath(data));
+    QFile own(QDir(data).filePath(QStringLiteral("vmr.html")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("<h1>My own notes</h1>");
+    own.close();
+    editor.use(QStringLiteral("mnuVMRHelp"));
+    QCOMPARE(editor.help()->shownFile(), own.fileName());
+    QVERIFY2(editor.shownText().startsWith(QStringLiteral("My own notes")), qPrintable(editor.shownText().left(80)));
+    editor.use(QStringLiteral("mnuWhatNew"));
+    QCOMPARE(editor.help()->shownFile(), QDir(editor.folder).filePath(QStringLiteral("vmrnew.html")));
 }
 
 QTEST_MAIN(TestHelpWindow)

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,12 +128,24 @@ void TestCodeWizard::browseFillsTheName()
     chooser->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     QCOMPARE(chooser->wizardFile(), QStringLiteral("/some/where.cw"));
     const Prompts::FileRequest request = editor.fixture.prompts.openRequests.last();
+    const QString dataFolder = editor.fixture.context.services.userFolders.dataFolderPath();
     QCOMPARE(request.initialDir, editor.fixture.programFolder.path());
+    QCOMPARE(request.places, (QStringList{dataFolder, editor.fixture.programFolder.path()}));
     QCOMPARE(request.filters, (QList<Prompts::FileFilter>{{QStringLiteral("Wizards (*.cw)"), QStringLiteral("*.cw")}}));
     QCOMPARE(request.selectedFilter, 0);
     editor.fixture.prompts.queueFile(std::nullopt);
     chooser->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     QCOMPARE(chooser->wizardFile(), QString());
+
+    // Once the user has wizards of their own (made while the program folder was read-only),
+    // the dialog opens among them.
+    QVERIFY(QDir().mkpath(dataFolder));
+    QFile own(QDir(dataFolder).filePath(QStringLiteral("mine.cw")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    editor.fixture.prompts.queueFile(std::nullopt);
+    chooser->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QCOMPARE(editor.fixture.prompts.openRequests.last().initialDir, dataFolder);
 }
 
 void TestCodeWizard::chooserRefuses_data()
