@@ -45,7 +45,9 @@ int main(int argc, char *argv[])
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),
                     [&random] { return random.generateDouble(); });
-    QObject::connect(&startup, &Startup::ended, &app, &QApplication::quit);
+    // exit, not quit: quit first asks every window to close, and the windows that only their own
+    // commands may close (the palettes, the subroutine library) would keep the program running.
+    QObject::connect(&startup, &Startup::ended, &app, [] { QCoreApplication::exit(0); });
     if (!startup.run())
         return 0;
     return app.exec();
