@@ -180,13 +180,9 @@ pass "a code wizard was made in the data folder and the chooser runs it"
 press_in "$editor" alt+f x # File > E&xit
 main_gone() { ! xdotool search --onlyvisible --name "^KOR Velmora: " >/dev/null 2>&1; }
 await "the main window to close after File > Exit" main_gone
-for _ in $(seq 50); do kill -0 "$ondrel_pid" 2>/dev/null || break; sleep 0.1; done
-# With the Sub Library still shown the process outlives its main window; end it here so the
-# check below sees everything it wrote.
-if kill -0 "$ondrel_pid" 2>/dev/null; then
-    echo "e2e: note: ondrel still runs after File > Exit with the Sub Library open; ending it" >&2
-    kill "$ondrel_pid"
-fi
+# The program ends with its main window, the Sub Library still open or not.
+ended() { ! kill -0 "$ondrel_pid" 2>/dev/null; }
+await "ondrel to end after File > Exit with the Sub Library open" ended
 wait "$ondrel_pid" 2>/dev/null
 ondrel_pid=
 listing >"$work/after.txt"
