@@ -42,7 +42,9 @@ int main(int argc, char *argv[])
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),
                     [&random] { return random.generateDouble(); });
-    QObject::connect(&startup, &Startup::ended, &app, &QApplication::quit);
+    // exit() rather than quit(): quit() first asks every window to close and gives up when one
+    // refuses (the Subroutine Library does), which would leave its windows up with no main window.
+    QObject::connect(&startup, &Startup::ended, &app, [] { QCoreApplication::exit(0); });
     if (!startup.run())
         return 0;
     return app.exec();
