@@ -129,22 +129,23 @@ press "$found" Return
 wait_until "$stage_timeout" find_window "^KOR Velmora: $script\$" || fail "File > Open: the title does not name $script"
 pass "File > Open opened the script typed into the file dialog"
 
-# 3. Colour coding: "print" is blue and "exit;" red; before, the text is black on white.
-# coloured_pixels: counts of clearly blue and clearly red pixels in the top left of the text.
+# 3. Colour coding: "print" turns blue, "$" and "@" green; before, the text is black on white.
+# coloured_pixels: counts of clearly blue and clearly green pixels in the top left of the text
+# (below the tool bar; txt lines read "x,y: (r,g,b) ...").
 coloured_pixels() {
     import -window "$main" "$work/shot.png" 2>/dev/null || return 1
-    convert "$work/shot.png" -crop 640x240+0+72 +repage -depth 8 txt:- | awk -F'[(),]+' '
-        NR > 1 { r = $2; g = $3; b = $4
+    convert "$work/shot.png" -crop 640x240+0+52 +repage -depth 8 txt:- | awk -F'[(),]+' '
+        NR > 1 { r = $3; g = $4; b = $5
                  if (b >= 160 && r <= 90 && g <= 90) blue++
-                 if (r >= 160 && g <= 90 && b <= 90) red++ }
-        END { print blue + 0, red + 0 }'
+                 if (g >= 100 && g - r >= 80 && b <= 90) green++ }
+        END { print blue + 0, green + 0 }'
 }
-colour_shows() { read -r blue red < <(coloured_pixels) && [ "$blue" -ge 10 ] && [ "$red" -ge 10 ]; }
-read -r blue red < <(coloured_pixels)
-[ "$blue" = 0 ] && [ "$red" = 0 ] || fail "colour before Refresh Color Coding: $blue blue, $red red pixels"
+colour_shows() { read -r blue green < <(coloured_pixels) && [ "$blue" -ge 10 ] && [ "$green" -ge 10 ]; }
+read -r blue green < <(coloured_pixels)
+[ "$blue" = 0 ] && [ "$green" = 0 ] || fail "colour before Refresh Color Coding: $blue blue, $green green pixels"
 press "$main" alt+o r w
-wait_until "$stage_timeout" colour_shows || fail "Refresh Color Coding: no blue and red keywords on screen (see $work/shot.png)"
-pass "Refresh Color Coding > Whole script coloured the keywords on screen ($blue blue, $red red pixels)"
+wait_until "$stage_timeout" colour_shows || fail "Refresh Color Coding: no blue and green keywords on screen (see $work/shot.png)"
+pass "Refresh Color Coding > Whole script coloured the keywords on screen ($blue blue, $green green pixels)"
 
 # 4. The snippet key.
 press "$main" ctrl+End ctrl+d
@@ -243,7 +244,7 @@ above() {
         { for (i = 1; i <= NF; i++) { if ($i + 0 == p && $i ~ /^0x/) pi = i; if ($i + 0 == m && $i ~ /^0x/) mi = i } }
         END { exit !(pi && mi && pi > mi) }'
 }
-timeout 10 xdotool windowactivate --sync "$main" || fail "could not activate the main window"
+timeout 10 xdotool windowactivate --sync "$main" 2>/dev/null || fail "could not activate the main window"
 for box in "$file_box" "$prog_box"; do
     wait_until "$stage_timeout" above "$box" || fail "palette $box is not above the main window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 done
@@ -289,8 +290,10 @@ keys_of Options | grep -qxF "Recent1=$script" || fail "Recent1 is not the script
 
 (cd "$work" && exec "$program/ondrel") >"$work/ondrel2.out" 2>"$work/ondrel2.err" &
 ondrel_pid=$!
-# The tip comes again (its box is still ticked); the welcome window only at the first start.
+# The tip and the welcome window come again: their preferences are still on.
 window "second start" '^Tip of the Day$'
+press "$found" Return
+window "second start" '^Welcome$'
 press "$found" Return
 window "second start" '^KOR Velmora: Untitled$'
 main=$found
