@@ -109,6 +109,14 @@ close_terminal() {
     press "$terminal" Return
     await "$1: the terminal closing on Enter" ended "$terminal_pid"
 }
+# await_exit WHAT: the editor ends, successfully.
+await_exit() {
+    await "$1 ending the program" ended "$ondrel_pid"
+    wait "$ondrel_pid"
+    local status=$?
+    ondrel_pid=
+    [ "$status" = 0 ] || fail "$1: the program ended with status $status"
+}
 
 # 1. First start: the tip, the welcome window, the main window.
 (cd "$work" && exec "$program/ondrel") >"$work/ondrel.out" 2>"$work/ondrel.err" &
@@ -280,9 +288,7 @@ pass "File > Save wrote every edit, with LF line ends, and perl compiles it"
 
 # 13. Exit, start again: the palettes where they were left, the script first under Recent.
 press "$main" alt+f x
-await "File > Exit ending the program" ended "$ondrel_pid"
-wait "$ondrel_pid"
-ondrel_pid=
+await_exit "File > Exit"
 keys_of() { awk -v s="[$1]" '/^\[/ { in_s = ($0 == s); next } in_s && NF' "$ini"; }
 keys_of Locations | grep -qx 'File%20Box%20Left=10500' && keys_of Locations | grep -qx 'File%20Box%20Top=4500' ||
     fail "[Locations] does not hold the moved palette (700, 300 pixels): $(keys_of Locations)"
@@ -308,9 +314,7 @@ prog_box=$found
 press "$main" alt+f Down Down Down Down Down Right Return # Recent, its first item
 wait_until "$stage_timeout" find_window "^KOR Velmora: $script\$" || fail "File > Recent's first item did not open $script"
 press "$main" alt+f x
-await "File > Exit ending the second start" ended "$ondrel_pid"
-wait "$ondrel_pid"
-ondrel_pid=
+await_exit "File > Exit after the second start"
 pass "after Exit, a new start shows the palettes where they were left and opens the script from File > Recent"
 
 echo "e2e: $passed passed, 0 failed"
