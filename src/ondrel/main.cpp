@@ -42,9 +42,13 @@ int main(int argc, char *argv[])
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),
                     [&random] { return random.generateDouble(); });
-    // exit() rather than quit(): quit() first asks every window to close and gives up when one
-    // refuses (the Subroutine Library does), which would leave its windows up with no main window.
-    QObject::connect(&startup, &Startup::ended, &app, [] { QCoreApplication::exit(0); });
+    // The other windows get their close events (and keep their places), but the end does not hang
+    // on one that refuses (the Subroutine Library does), as quit() would: that would leave its
+    // windows up with no main window.
+    QObject::connect(&startup, &Startup::ended, &app, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    });
     if (!startup.run())
         return 0;
     return app.exec();
