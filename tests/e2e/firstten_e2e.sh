@@ -7,7 +7,7 @@
 #   1. First start from a copied program folder with empty settings: Tip of the Day, Welcome,
 #      then the main window.
 #   2. File > Open through the file dialog: the path typed, Return.
-#   3. Options > Refresh Color Coding > Whole script: keywords turn blue and red on screen.
+#   3. Options > Refresh Color Coding > Whole script: keywords turn blue and green on screen.
 #   4. Tools > Shortcuts: Ctrl+D puts "die;" in.
 #   5. Edit > Replace: both fields, Search Entire File, Replace All.
 #   6. Program > Run: the script runs in a terminal (xterm, logged) and waits for Enter.
@@ -79,15 +79,16 @@ window() { wait_until "$stage_timeout" find_window "$2" || fail "$1: no window \
 # press WINDOW KEY... / typed WINDOW TEXT: keys and text in a window that gets the focus first.
 press() { local w=$1; shift; timeout 10 xdotool windowfocus --sync "$w" key --delay 120 "$@" || fail "could not press $* in $w"; }
 typed() { timeout 10 xdotool windowfocus --sync "$1" type --delay 15 "$2" || fail "could not type $2"; }
-# answer_message: Return in the editor's message box, which must then go.
+# answer_message WHAT: Return in the editor's message box, which must then go.
 answer_message() {
     window "$1" '^Velmora Editor$'
     press "$found" Return
     wait_until "$stage_timeout" gone '^Velmora Editor$' || fail "$1: the message box stayed"
 }
 
-# The editor's text as Edit > Select All and Edit > Copy put it on the clipboard (line ends as
-# LF); the caret ends at the end of the text.
+# editor_has WHAT TEXT: the editor's text, as Edit > Select All and Edit > Copy put it on the
+# clipboard (line ends as LF), comes to hold TEXT; it is left in $clip_text, and the caret at the
+# end of the script.
 clip_text=
 clipboard_has() { clip_text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r') && grep -qF -- "$1" <<<"$clip_text"; }
 editor_has() { # WHAT TEXT
@@ -248,9 +249,11 @@ wait_until "$stage_timeout" log_has "$program/syntax.log" "syntax OK" ||
 close_terminal "Check Syntax" "$program/syntax.log"
 # above WINDOW: the window is stacked above the main window.
 above() {
-    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v p="$1" -v m="$main" '
-        { for (i = 1; i <= NF; i++) { if ($i + 0 == p && $i ~ /^0x/) pi = i; if ($i + 0 == m && $i ~ /^0x/) mi = i } }
-        END { exit !(pi && mi && pi > mi) }'
+    local stack at_box at_main
+    stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^.*# //; s/, /\n/g') # bottom first, in hex
+    at_box=$(grep -nxF "$(printf '0x%x' "$1")" <<<"$stack" | cut -d: -f1)
+    at_main=$(grep -nxF "$(printf '0x%x' "$main")" <<<"$stack" | cut -d: -f1)
+    [ -n "$at_box" ] && [ -n "$at_main" ] && [ "$at_box" -gt "$at_main" ]
 }
 timeout 10 xdotool windowactivate --sync "$main" 2>/dev/null || fail "could not activate the main window"
 for box in "$file_box" "$prog_box"; do
@@ -265,7 +268,7 @@ wait_until "$stage_timeout" moved || fail "the file palette did not move"
 file_box_at=$(where "$file_box")
 pass "both palettes show, their buttons work, they stay above the main window, and one moved"
 
-# 11. Print with no print queue: the window names the script, Print ends quietly.
+# 11. Print with no print queue: the Print window opens, and its Print ends quietly.
 press "$main" alt+f Up Up Return # Print, above E&xit
 window "File > Print" '^Print$'
 press "$found" space # Print has the focus
