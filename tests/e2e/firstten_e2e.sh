@@ -102,7 +102,11 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 # close_terminal WHAT LOG: Enter in the xterm that logs to LOG; it must then end.
 terminal_pid= terminal=
 find_terminal() {
-    terminal_pid=$(pgrep -f -- "-lf $1 " | head -n 1)
+    local cmdline
+    terminal_pid=
+    for cmdline in /proc/[0-9]*/cmdline; do
+        tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -qF -- "-lf $1 " && { terminal_pid=${cmdline//[^0-9]/}; break; }
+    done
     [ -n "$terminal_pid" ] && terminal=$(xdotool search --onlyvisible --pid "$terminal_pid" 2>/dev/null | head -n 1) && [ -n "$terminal" ]
 }
 close_terminal() {
