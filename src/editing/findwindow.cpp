@@ -77,7 +77,7 @@ FindWindow::FindWindow(QWidget *parent)
     m_replaceNext = button(this, "Replace", QStringLiteral("Replace Next"));
     m_replaceAll = button(this, "Command4", QStringLiteral("Replace All"));
     m_cancel = button(this, "Command3", QStringLiteral("Cancel"));
-    // In the replace layout "Replace Next" covers the first Cancel.
+    // In the replace layouts "Replace Next" stands where the first Cancel is (see applyLayout).
     m_replaceNext->raise();
 
     // Escape reaches QDialog::reject, which hides the window like Command3.
@@ -118,6 +118,9 @@ void FindWindow::applyLayout(Layout layout)
     for (QWidget *control : {static_cast<QWidget *>(m_replaceNext), static_cast<QWidget *>(m_replaceAll),
                              static_cast<QWidget *>(m_rewith), static_cast<QWidget *>(m_rewithLabel)})
         control->setVisible(place.replaceShown);
+    // Covered by "Replace Next", the first Cancel would still take the focus on Tab, unseen, and
+    // Space there would close the window.
+    m_cancelUnderFind->setVisible(!place.replaceShown);
 
     auto setTwips = [this](QWidget *control, double left, double top, double width, double height) {
         control->setGeometry(QRect(twipsToPixelPoint(this, left, top), twipsToPixels(this, width, height)));

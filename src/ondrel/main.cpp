@@ -45,9 +45,13 @@ int main(int argc, char *argv[])
     QRandomGenerator random(QRandomGenerator::system()->generate());
     Startup startup(context, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),
                     [&random] { return random.generateDouble(); });
-    // exit, not quit: quit first asks every window to close, and the windows that only their own
-    // commands may close (the palettes, the subroutine library) would keep the program running.
-    QObject::connect(&startup, &Startup::ended, &app, [] { QCoreApplication::exit(0); });
+    // The other windows get their close events (and keep their places), but the end does not hang
+    // on one that refuses (the palettes and the Subroutine Library do), as quit() would: that
+    // would leave their windows up with no main window.
+    QObject::connect(&startup, &Startup::ended, &app, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    });
     if (!startup.run())
         return 0;
     return app.exec();

@@ -87,6 +87,8 @@ private slots:
         for (const char *name : {"Replace", "Command4", "Rewith"})
             QCOMPARE(f.control<QWidget>(name)->isVisible(), replaceShown);
         QCOMPARE(f.control<QWidget>("Command1")->isVisible(), true);
+        // The Cancel under "Replace Next" is out of the way, also of the Tab key.
+        QCOMPARE(f.control<QWidget>("Command2")->isVisible(), !replaceShown);
         // A caption that needs more room than its twips may push the controls right of it.
         for (const auto &[name, at] : {std::pair{"case", caseAt}, std::pair{"EntFile", entireAt}}) {
             const QPoint pos = f.control<QWidget>(name)->pos();
