@@ -17,7 +17,7 @@ void definePrintCommands(CommandRegistry &commands, EditorHost &host, EditorCont
     auto window = std::make_shared<QPointer<PrintWindow>>();
     commands.define(Command::Print, [window, &host, &context] {
         if (!*window) {
-            *window = new PrintWindow(context.services.printer, host.textControl(),
+            *window = new PrintWindow(context.services.printer, context.services.prompts, host.textControl(),
                                       [&host] { return host.document().currentFile(); }, host.hostWindow());
         }
         (*window)->open();

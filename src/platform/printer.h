@@ -14,6 +14,8 @@ public:
     virtual QString name() const = 0;
     // The device for the next job; nullptr when there is no printer to print on.
     virtual QPrinter *device() = 0;
+    // A device that writes the job to a PDF file at path (a desktop without print queues).
+    virtual QPrinter *pdfDevice(const QString &path) = 0;
     // The printer and page setup dialog; Cancel keeps the current settings.
     virtual void setup(QWidget *parent) = 0;
 };

@@ -24,6 +24,14 @@ QPrinter *SystemPrinter::device()
     return m_printer->isValid() ? m_printer.get() : nullptr;
 }
 
+QPrinter *SystemPrinter::pdfDevice(const QString &path)
+{
+    m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_pdf->setOutputFormat(QPrinter::PdfFormat);
+    m_pdf->setOutputFileName(path);
+    return m_pdf.get();
+}
+
 void SystemPrinter::setup(QWidget *parent)
 {
     QPrinter *printer = device();

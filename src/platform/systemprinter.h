@@ -4,7 +4,8 @@
 
 #include <memory>
 
-// The desktop's default printer (a CUPS queue), found when first needed.
+// The desktop's default printer (a CUPS queue), found when first needed, and PDF files for a
+// desktop without one.
 class SystemPrinter : public Printer {
 public:
     SystemPrinter();
@@ -12,8 +13,10 @@ public:
 
     QString name() const override;
     QPrinter *device() override;
+    QPrinter *pdfDevice(const QString &path) override;
     void setup(QWidget *parent) override;
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_pdf;
 };

@@ -1,9 +1,14 @@
 #include "printwindow.h"
 
 #include "platform/printer.h"
+#include "platform/prompts.h"
+#include "platform/usertexts.h"
 #include "printjob.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,9 +36,10 @@ QLabel *label(const char *name, const QString &caption, QWidget *parent)
 
 } // namespace
 
-PrintWindow::PrintWindow(Printer &printer, QsciScintillaBase &text, std::function<QString()> currentFile, QWidget *parent)
+PrintWindow::PrintWindow(Printer &printer, Prompts &prompts, QsciScintillaBase &text,
+                         std::function<QString()> currentFile, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_printer(printer), m_text(text), m_currentFile(std::move(currentFile))
+      m_printer(printer), m_prompts(prompts), m_text(text), m_currentFile(std::move(currentFile))
 {
     setObjectName(QStringLiteral("PrintWin"));
     setWindowTitle(QStringLiteral("Print"));
@@ -112,10 +118,40 @@ void PrintWindow::print()
     setStatus(printing);
     setStatus(QStringLiteral("Preparing Header"));
     setStatus(printing);
-    // No printer or a failed job ends the same quiet way as a finished one.
-    if (QPrinter *device = m_printer.device())
-        printFormatted(m_text, *device);
-    setButtonsEnabled(true);
-    setStatus(Done);
+    QPrinter *device = chooseDevice();
+    if (!device) {
+        finish(QStringLiteral("Not printed"));
+        return;
+    }
+    if (!printFormatted(m_text, *device)) {
+        const QString where = device->outputFileName().isEmpty() ? device->printerName() : device->outputFileName();
+        m_prompts.message({QStringLiteral("The script could not be printed on %1.").arg(where),
+                           usertexts::ProgramTitle, Prompts::Icon::Warning});
+        finish(QStringLiteral("Printing Failed"));
+        return;
+    }
+    finish(Done);
     hide();
+}
+
+QPrinter *PrintWindow::chooseDevice()
+{
+    if (QPrinter *device = m_printer.device())
+        return device;
+    // No print queue on this desktop: the job goes to a PDF file beside the script.
+    const QString script = m_currentFile();
+    const QFileInfo scriptFile(script);
+    const QString folder = scriptFile.isAbsolute() ? scriptFile.absolutePath() : QDir::homePath();
+    const QString name = (scriptFile.isAbsolute() ? scriptFile.completeBaseName() : QStringLiteral("script"))
+                         + QStringLiteral(".pdf");
+    const std::optional<QString> path = m_prompts.saveFile(
+        {QStringLiteral("No printer is set up: print to a PDF file"), folder, name,
+         {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("*.pdf")}}, 0});
+    return path ? m_printer.pdfDevice(*path) : nullptr;
+}
+
+void PrintWindow::finish(const QString &status)
+{
+    setButtonsEnabled(true);
+    setStatus(status);
 }

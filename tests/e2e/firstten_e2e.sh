@@ -17,7 +17,7 @@
 #   9. Tools > Code Wizard (F7): a delivered wizard run, its result imported from the scratchpad.
 #  10. Tools > View: both palettes; one button on each (Scratch Pad, Check Syntax); they stay
 #      above the main window; the file palette is moved.
-#  11. File > Print on a desktop without a print queue.
+#  11. File > Print on a desktop without a print queue: to a PDF file named in the dialog.
 #  12. File > Save: the file holds every edit above and perl compiles it.
 #  13. File > Exit ends the program (with the library window still open); a second start shows
 #      the palettes where they were left and the script first under File > Recent.
@@ -38,7 +38,7 @@ e2e_show_logs() {
     done
 }
 
-for tool in Xvfb openbox xdotool xprop xclip xterm perl import convert; do
+for tool in Xvfb openbox xdotool xprop xclip xterm perl import convert pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
@@ -272,13 +272,19 @@ wait_until "$stage_timeout" moved || fail "the file palette did not move"
 file_box_at=$(where "$file_box")
 pass "both palettes show, their buttons work, they stay above the main window, and one moved"
 
-# 11. Print with no print queue: the Print window opens, and its Print ends quietly.
+# 11. Print with no print queue: the Print window opens, its Print asks for a PDF file, and the
+# script is printed there.
+pdf="$work/my scripts/first.pdf"
 press "$main" alt+f Up Up Return # Print, above E&xit
 window "File > Print" '^Print$'
 press "$found" space # Print has the focus
+window "File > Print" '^No printer is set up: print to a PDF file$'
+typed "$found" "$pdf"
+press "$found" Return
 wait_until "$stage_timeout" gone '^Print$' || fail "Print did not end"
-kill -0 "$ondrel_pid" || fail "the editor ended on Print"
-pass "File > Print without a print queue ended quietly and the editor goes on"
+pdf_has() { pdftotext "$pdf" - 2>/dev/null | grep -qF -- "$1"; }
+wait_until "$stage_timeout" pdf_has 'sub trim' || fail "File > Print: $pdf does not hold the script"
+pass "File > Print without a print queue printed the script to the PDF file named"
 
 # 12. Save: every edit is in the file, which perl accepts.
 before=$(stat -c %Y.%s "$script")

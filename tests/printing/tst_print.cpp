@@ -56,7 +56,8 @@ private slots:
     void initTestCase();
     void printsWhatIsShown_data();
     void printsWhatIsShown();
-    void noPrinterEndsQuietly();
+    void noPrinterPrintsToAPdfFile_data();
+    void noPrinterPrintsToAPdfFile();
     void namesAreReadOnLoadOnly();
     void printerSetupEntries();
     void largeScriptPrintsQuickly();
@@ -109,19 +110,46 @@ void TestPrint::printsWhatIsShown()
     QVERIFY(editor.fixture.prompts.messages.isEmpty());
 }
 
-void TestPrint::noPrinterEndsQuietly()
+// Without a print queue the job goes to a PDF file the user names. Cancelling that, or a file
+// that cannot be written, prints nothing, says so, and leaves the window up to try again.
+void TestPrint::noPrinterPrintsToAPdfFile_data()
 {
+    QTest::addColumn<QString>("answer"); // "" cancels the file dialog
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("file named") << "out.pdf" << PrintWindow::Done << false;
+    QTest::newRow("dialog cancelled") << "" << "Not printed" << false;
+    QTest::newRow("folder missing") << "gone/out.pdf" << "Printing Failed" << true;
+}
+
+void TestPrint::noPrinterPrintsToAPdfFile()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, status);
+    QFETCH(bool, warned);
     Editor editor;
     editor.fixture.printer.available = false;
+    const QString script = editor.fixture.programFolder.filePath(QStringLiteral("report.pl"));
+    editor.openScript(script, Script);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(answer);
+    editor.fixture.prompts.queueFile(answer.isEmpty() ? std::nullopt : std::optional<QString>(pdf));
     editor.openPrint();
     QCOMPARE(editor.field("pname"), QString());
     editor.click("Command1");
-    QVERIFY(!editor.printWindow()->isVisible());
-    QCOMPARE(editor.status(), PrintWindow::Done);
+
+    const Prompts::FileRequest request = editor.fixture.prompts.saveRequests.constLast();
+    QCOMPARE(request.initialDir, editor.fixture.programFolder.path());
+    QCOMPARE(request.fileName, QStringLiteral("report.pdf"));
+    QCOMPARE(editor.status(), status);
+    const bool printed = status == PrintWindow::Done;
+    QCOMPARE(editor.printWindow()->isVisible(), !printed);
     for (const char *name : {"Command1", "Command2", "Command3"})
         QVERIFY(editor.printWindow()->findChild<QPushButton *>(QLatin1String(name))->isEnabled());
-    QVERIFY(!QFile::exists(editor.fixture.printer.pdfPath()));
-    QVERIFY(editor.fixture.prompts.messages.isEmpty());
+    QCOMPARE(pdfText(pdf).contains(QLatin1String("charlie line")), printed);
+    QCOMPARE(editor.fixture.prompts.messages.size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY(editor.fixture.prompts.messages[0].text.contains(pdf));
 }
 
 void TestPrint::namesAreReadOnLoadOnly()

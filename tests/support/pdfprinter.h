@@ -8,7 +8,7 @@
 #include <memory>
 
 // Prints to a PDF file in a folder of its own; with available off it acts as a desktop
-// without printers. Counts the setup dialogs asked for.
+// without printers (where only PDF files can be printed). Counts the setup dialogs asked for.
 class PdfPrinter : public Printer {
 public:
     bool available = true;
@@ -24,6 +24,13 @@ public:
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(pdfPath());
+        return m_printer.get();
+    }
+    QPrinter *pdfDevice(const QString &path) override
+    {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(path);
         return m_printer.get();
     }
     void setup(QWidget *) override { ++setups; }
