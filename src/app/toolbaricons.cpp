@@ -1,6 +1,7 @@
 #include "toolbaricons.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -72,15 +73,26 @@ QIcon drawnBadge(const QString &label)
 
 QIcon commandIcon(Command command)
 {
+    // One icon per command and theme, shared by the toolbar image and the palette button, so a
+    // picture drawn for one at a size serves the other.
+    static QHash<QPair<QString, int>, QIcon> made;
+    const QPair<QString, int> key{QIcon::themeName() + QLatin1Char('/') + QIcon::fallbackThemeName(), int(command)};
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    QIcon icon;
     for (const CommandPicture &entry : Pictures) {
         if (entry.command != command)
             continue;
-        if (!entry.drawing)
-            return toolbarIcon(QLatin1String(entry.themeName), QString::fromUtf8(entry.fallbackLabel));
-        initCommandIcons();
-        return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(entry.drawing)));
+        if (entry.drawing) {
+            initCommandIcons();
+            icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(entry.drawing)));
+        } else {
+            icon = toolbarIcon(QLatin1String(entry.themeName), QString::fromUtf8(entry.fallbackLabel));
+        }
+        break;
     }
-    return {};
+    made.insert(key, icon);
+    return icon;
 }
 
 QIcon toolbarIcon(const QString &themeName, const QString &fallbackLabel)
