@@ -203,7 +203,7 @@ void DocumentController::emptyToUntitled()
 void DocumentController::restoreText(const QString &path, TextFileFormat format, const FileStamp &diskStamp,
                                      const QByteArray &utf8Text)
 {
-    m_text.setText(QString::fromUtf8(utf8Text));
+    m_text.setUtf8Text(utf8Text);
     m_text.setFileFormat(format);
     m_state.path = path;
     m_state.format = format;

@@ -20,6 +20,9 @@ RecoveryWindow::RecoveryWindow(QList<RecoveryFolder::Claimed> copies, Launcher &
     setObjectName(QStringLiteral("frmRecover"));
     setWindowTitle(QStringLiteral("Recover Unsaved Text"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Answered before the editor is used: the keys go here even when the editor window is
+    // activated after it.
+    setWindowModality(Qt::WindowModal);
 
     auto *text = new QLabel(QStringLiteral("These scripts had unsaved changes when their editor ended:"), this);
     auto *list = new QTreeWidget(this);
@@ -33,8 +36,11 @@ RecoveryWindow::RecoveryWindow(QList<RecoveryFolder::Claimed> copies, Launcher &
             {header.scriptPath, locale.toString(header.time.toLocalTime(), QLocale::ShortFormat),
              locale.formattedDataSize(header.textSize)}));
     }
+    list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    list->setMinimumWidth(520);
+    list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    list->setMinimumWidth(560);
 
     auto *restoreButton = new QPushButton(QStringLiteral("&Restore"), this);
     restoreButton->setObjectName(QStringLiteral("cmdRestore"));

@@ -157,4 +157,6 @@ void Startup::offerRecovery()
     auto *window = new RecoveryWindow(std::move(copies), m_context.services.launcher, m_context.services.prompts,
                                       m_editor.get());
     window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -234,7 +234,8 @@ private slots:
         header.diskStamp = stampOf(editor.a);
         header.pid = endedPid();
         header.time = QDateTime::currentDateTimeUtc();
-        QVERIFY(editor.folder.write(QStringLiteral("1-abc.claimed"), RecoveryCopy::fileBytes(header, "caf\xc3\xa9 \xc3\xbc\r\nx")).isEmpty());
+        const QByteArray text = "caf\xc3\xa9 \xc3\xbc\r\nx\ry";
+        QVERIFY(editor.folder.write(QStringLiteral("1-abc.claimed"), RecoveryCopy::fileBytes(header, text)).isEmpty());
         const QString file = editor.folder.filePath(QStringLiteral("1-abc.claimed"));
         if (changedOnDisk) {
             writeBytes(editor.a, "changed by another program, longer\n");
@@ -242,7 +243,7 @@ private slots:
         }
 
         QCOMPARE(editor.keeper().restore(file), QString());
-        QCOMPARE(editor.text().text(), QString::fromUtf8("café ü\r\nx"));
+        QCOMPARE(editor.text().text(), QString::fromUtf8("café ü\r\nx\ry")); // a lone CR stays one
         QVERIFY(editor.document().state().unsavedChanges);
         QCOMPARE(editor.window->windowTitle(), QStringLiteral("KOR Velmora: ") + editor.a);
         QVERIFY(!QFile::exists(file));
@@ -250,7 +251,7 @@ private slots:
 
         QCOMPARE(editor.document().save(), !changedOnDisk);
         QCOMPARE(readBytes(editor.a), changedOnDisk ? QByteArray("changed by another program, longer\n")
-                                                    : QByteArray("caf\xe9 \xfc\r\nx\r\n"));
+                                                    : QByteArray("caf\xe9 \xfc\r\nx\ry\r\n"));
         QCOMPARE(editor.fixture.prompts.messages.size(), changedOnDisk ? 1 : 0);
         QVERIFY(editor.fixture.prompts.allAnswersUsed());
     }
