@@ -204,6 +204,8 @@ private slots:
         QVERIFY(folder.write(QStringLiteral("x"), "x").isEmpty()); // makes the folder
         const qint64 own = 100, live = 200, ended = 300;
         const QString endedCopy = RecoveryCopy::fileName(ended, QStringLiteral("aaaa"), Kind::Live);
+        // Kept by "Later" in an editor that has ended since: offered again.
+        const QString endedClaim = RecoveryCopy::fileName(ended, QStringLiteral("hhhh"), Kind::Claimed);
         const QByteArray endedBytes = RecoveryCopy::fileBytes(sampleHeader(), "text");
         const QStringList staying = {RecoveryCopy::fileName(live, QStringLiteral("bbbb"), Kind::Live),
                                      RecoveryCopy::fileName(own, QStringLiteral("cccc"), Kind::Live),
@@ -211,6 +213,7 @@ private slots:
                                      RecoveryCopy::fileName(ended, QStringLiteral("eeee"), Kind::Live), // damaged
                                      QStringLiteral("notes.txt")};
         writeBytes(folder.filePath(endedCopy), endedBytes);
+        writeBytes(folder.filePath(endedClaim), endedBytes);
         for (const QString &name : staying)
             writeBytes(folder.filePath(name), name == staying[3] ? QByteArray("VELMORA-RECOVERY 1\n") : endedBytes);
         writeBytes(folder.filePath(QStringLiteral(".300-ffff.recovery.k2.tmp")), "half");
@@ -219,12 +222,15 @@ private slots:
         const QList<RecoveryFolder::Claimed> claimed =
             folder.claimAbandoned(own, [&](qint64 pid) { return pid == live || pid == own; });
 
-        QCOMPARE(claimed.size(), 1);
-        QCOMPARE(claimed[0].header.scriptPath, sampleHeader().scriptPath);
-        QCOMPARE(readBytes(claimed[0].file), endedBytes);
-        QCOMPARE(RecoveryCopy::ownerOf(QFileInfo(claimed[0].file).fileName())->pid, own);
-        QVERIFY(claimed[0].file.endsWith(QLatin1String(".claimed")));
+        QCOMPARE(claimed.size(), 2);
+        for (const RecoveryFolder::Claimed &copy : claimed) {
+            QCOMPARE(copy.header.scriptPath, sampleHeader().scriptPath);
+            QCOMPARE(readBytes(copy.file), endedBytes);
+            QCOMPARE(RecoveryCopy::ownerOf(QFileInfo(copy.file).fileName())->pid, own);
+            QVERIFY(copy.file.endsWith(QLatin1String(".claimed")));
+        }
         QVERIFY(!QFile::exists(folder.filePath(endedCopy)));
+        QVERIFY(!QFile::exists(folder.filePath(endedClaim)));
         for (const QString &name : staying)
             QVERIFY2(QFile::exists(folder.filePath(name)), qPrintable(name));
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral(".300-ffff.recovery.k2.tmp"))));
