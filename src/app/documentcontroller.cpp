@@ -46,7 +46,7 @@ bool DocumentController::loadEditorFile(const QString &path)
     }
     m_state.path = path;
     m_state.format = m_text.fileFormat();
-    m_state.unsavedChanges = false;
+    clearUnsavedChanges();
     m_diskStamp = result.stamp;
     setCaption(path);
     return true;
@@ -98,9 +98,15 @@ bool DocumentController::saveEditorFile(const QString &path)
     return true;
 }
 
-void DocumentController::markSaved(const QString &path, Origin origin)
+void DocumentController::clearUnsavedChanges()
 {
     m_state.unsavedChanges = false;
+    emit changesSettled();
+}
+
+void DocumentController::markSaved(const QString &path, Origin origin)
+{
+    clearUnsavedChanges();
     m_state.path = path;
     afterOpenOrSave(origin);
 }
@@ -198,9 +204,22 @@ void DocumentController::emptyToUntitled()
     m_text.setFileFormat({});
     m_state.path = Settings::Untitled;
     m_state.format = {};
-    m_state.unsavedChanges = false;
+    clearUnsavedChanges();
     m_diskStamp = {};
     setCaption(Settings::Untitled);
+}
+
+void DocumentController::restoreText(const QString &path, TextFileFormat format, const FileStamp &diskStamp,
+                                     const QByteArray &utf8Text)
+{
+    m_text.setUtf8Text(utf8Text);
+    m_text.setFileFormat(format);
+    m_state.path = path;
+    m_state.format = format;
+    m_state.unsavedChanges = true;
+    m_diskStamp = diskStamp;
+    setCaption(path);
+    emit scriptOpened();
 }
 
 void DocumentController::closeScript()
@@ -292,11 +311,11 @@ void DocumentController::answerYes()
             const std::optional<QString> chosen = chooseSavePath(true);
             if (!chosen || !saveEditorFile(*chosen))
                 return;
-            m_state.unsavedChanges = false;
+            clearUnsavedChanges();
         } else if (!saveEditorFile(m_state.path)) {
             return;
         } else {
-            m_state.unsavedChanges = false;
+            clearUnsavedChanges();
         }
     }
     if (pending == Pending::Open) {

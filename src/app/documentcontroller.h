@@ -23,6 +23,8 @@ public:
     ~DocumentController() override;
 
     const DocumentState &state() const { return m_state; }
+    // The script's file as it was after the last successful read or write.
+    const FileStamp &diskStamp() const { return m_diskStamp; }
     QString currentFile() const { return m_state.path; }
 
     // Reads the file into the editor unless it is the one the caption shows already (that
@@ -52,6 +54,11 @@ public:
     // Empties the script without asking and makes it untitled (the wizard creator, whose
     // saved template holds the text).
     void emptyToUntitled();
+    // Shows text kept from an editor that ended without saving it: unsaved, for the script at
+    // path ("Untitled" for none) in its format. diskStamp is the file as that editor knew it, so
+    // a save still asks when another program has changed the file since.
+    void restoreText(const QString &path, TextFileFormat format, const FileStamp &diskStamp,
+                     const QByteArray &utf8Text);
     // Another window's open (a palette, the wizard creator): File > Open behind the prompt.
     void requestOpen() { openFile(); }
 
@@ -66,6 +73,9 @@ signals:
     void scriptOpened();
     // The save-changes prompt's answer allows the program to end.
     void endAllowed();
+    // The text has no unsaved changes any more: it was saved, or the user let the changes go
+    // (another script or an empty one took its place).
+    void changesSettled();
 
 private:
     void ask(DocumentState::Pending pending);
@@ -85,6 +95,7 @@ private:
     bool confirmOverwriteIfChangedOnDisk(const QString &path);
     bool confirmEncoding(TextFileFormat &format);
     void markSaved(const QString &path, Origin origin);
+    void clearUnsavedChanges();
 
     RichTextControl &m_text;
     QWidget &m_captionWindow;

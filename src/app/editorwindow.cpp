@@ -25,6 +25,7 @@
 #include "platform/twips.h"
 #include "platform/usertexts.h"
 #include "preferencesdialog.h"
+#include "recoverykeeper.h"
 #include "runbindings.h"
 #include "statuspanels.h"
 #include "toolbarstrip.h"
@@ -77,6 +78,8 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
                                              services.programFolder + QStringLiteral("/flist.dat"),
                                              services.userFolders);
     m_document = new DocumentController(*m_text, *this, context, *m_recent);
+    m_recovery = new RecoveryKeeper(*m_text, *m_document, RecoveryFolder(services.userFolders),
+                                    [this](const QString &hint) { setHint(hint); }, this);
     m_edit = new EditCommands(this, *m_text, services.clipboard);
     m_colourCoding = new ColourCoding(this, *m_text, context.colours, context.settings, services.prompts, state);
     m_snippets = new Snippets(this, *m_text, [this](int n) { return m_context.preferences().phrases[n - 1]; });

@@ -20,6 +20,7 @@ class PreferencesDialog;
 class QMenu;
 class RecentFiles;
 class RecentFilesDialog;
+class RecoveryKeeper;
 class RichTextControl;
 class RunCommands;
 class SearchCommands;
@@ -46,6 +47,7 @@ public:
     QWidget *hostWindow() override { return this; }
 
     RecentFiles &recentFiles() const { return *m_recent; }
+    RecoveryKeeper &recovery() const { return *m_recovery; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() { return m_commands; }
     Palettes &palettes() const { return *m_palettes; }
@@ -123,6 +125,7 @@ private:
     QPointer<RecentFilesDialog> m_history;
     std::unique_ptr<RecentFiles> m_recent;
     DocumentController *m_document = nullptr;
+    RecoveryKeeper *m_recovery = nullptr;
     EditCommands *m_edit = nullptr;
     Snippets *m_snippets = nullptr;
     SearchCommands *m_search = nullptr;

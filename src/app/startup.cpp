@@ -12,10 +12,14 @@
 #include "palettes.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
+#include "platform/usertexts.h"
+#include "recoverykeeper.h"
+#include "recoverywindow.h"
 #include "tiplist.h"
 #include "tipwindow.h"
 #include "welcomewindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 Startup::Startup(EditorContext &context, QString argumentText, std::function<double()> random)
@@ -64,11 +68,19 @@ void Startup::prepareEditor()
     m_context.preferences();
     QDir::setCurrent(m_context.services.programFolder);
 
-    if (classifyArguments(m_argumentText) == StartSwitch::Script) {
+    const StartSwitch start = classifyArguments(m_argumentText);
+    if (start == StartSwitch::Script) {
         // A path relative to where the editor was started from, not to the program folder
         // it has just moved to, and kept absolute so later saves go back to the same file.
         const QString path = QDir(m_startDirectory).absoluteFilePath(m_argumentText);
         m_editor->document().openFromCommandLine(path);
+    } else if (start == StartSwitch::Recover) {
+        const QString copy = QDir(m_startDirectory).absoluteFilePath(recoveryCopyArgument(m_argumentText));
+        const QString error = m_editor->recovery().restore(copy);
+        if (!error.isEmpty()) {
+            m_context.services.prompts.message({QStringLiteral("The unsaved text could not be restored:\n") + error,
+                                                usertexts::ProgramTitle, Prompts::Icon::Warning});
+        }
     }
 
     if (settings.isOn(keys::ShowToolbarAtStartup))
@@ -124,11 +136,34 @@ void Startup::showWelcomeOrEditor()
     // it, must not save the old value back later.
     m_context.preferences().loadTipsAtStartup = m_context.settings.isOn(keys::ShowTipsAtStartup);
     if (!m_context.settings.isOn(keys::StartupDialog)) {
-        m_editor->showEditor();
+        showEditor();
         return;
     }
     auto *welcome = new WelcomeWindow;
     welcome->setAttribute(Qt::WA_DeleteOnClose);
-    connect(welcome, &WelcomeWindow::acknowledged, m_editor.get(), &EditorWindow::showEditor);
+    connect(welcome, &WelcomeWindow::acknowledged, this, &Startup::showEditor);
     welcome->show();
+}
+
+void Startup::showEditor()
+{
+    m_editor->showEditor();
+    offerRecovery();
+}
+
+void Startup::offerRecovery()
+{
+    // An editor started for a script or for nothing offers them; one restoring a copy does not.
+    const StartSwitch start = classifyArguments(m_argumentText);
+    if (start != StartSwitch::None && start != StartSwitch::Script)
+        return;
+    QList<RecoveryFolder::Claimed> copies = RecoveryFolder(m_context.services.userFolders)
+                                                .claimAbandoned(QCoreApplication::applicationPid(), isRunningEditor);
+    if (copies.isEmpty())
+        return;
+    auto *window = new RecoveryWindow(std::move(copies), m_context.services.launcher, m_context.services.prompts,
+                                      m_editor.get());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

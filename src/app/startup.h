@@ -14,8 +14,9 @@ class TipList;
 
 // Brings the editor up in its fixed order: state, command-line script, toolbar, font,
 // menu captions, first-run reset, recent entries, clipboard program, then the tip of the
-// day, the welcome window and the main window. The /FIX switch repairs and ends instead; /DRAXIL
-// shows the HTML import window alone, /PROJMGR the project window alone.
+// day, the welcome window and the main window, then the recovery copies editors that ended left
+// behind. The /FIX switch repairs and ends instead; /DRAXIL shows the HTML import window alone,
+// /PROJMGR the project window alone; --recover restores one copy into the new editor.
 class Startup : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ private:
     void prepareEditor();
     void showTipOfTheDay();
     void showWelcomeOrEditor();
+    void showEditor();
+    void offerRecovery();
     void repair();
 
     EditorContext &m_context;

@@ -41,6 +41,8 @@ public:
     // Replaces everything, empties the undo history, caret at 0, all black. Lone LFs and lone CRs
     // become CR LF, so text the program builds with "\n" counts two per line break like any other.
     void setText(const QString &text) override;
+    // The same for text as utf8Text() gives it (CR LF line ends), taken as it is: lone CRs stay.
+    void setUtf8Text(const QByteArray &utf8) { replaceAll(utf8); }
 
     int selStart() const;
     void setSelStart(int position); // empty selection there

@@ -37,7 +37,8 @@ UserFolders::UserFolders(Environment environment) : m_environment(std::move(envi
 UserFolders UserFolders::fromSystemEnvironment()
 {
     return UserFolders({qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_DATA_HOME"),
-                        qEnvironmentVariable("XDG_CACHE_HOME"), qEnvironmentVariable("XDG_RUNTIME_DIR")});
+                        qEnvironmentVariable("XDG_CACHE_HOME"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                        qEnvironmentVariable("XDG_STATE_HOME")});
 }
 
 QString UserFolders::underBase(const QString &xdgValue, const QString &homeDefault) const
@@ -57,6 +58,16 @@ QString UserFolders::dataFolderPath() const
 UserFolders::Folder UserFolders::makeDataFolder() const
 {
     return makeFolder(dataFolderPath());
+}
+
+QString UserFolders::stateFolderPath() const
+{
+    return underBase(m_environment.stateHome, QStringLiteral(".local/state"));
+}
+
+UserFolders::Folder UserFolders::makeStateFolder() const
+{
+    return makeFolder(stateFolderPath());
 }
 
 UserFolders::Folder UserFolders::makeRuntimeFolder() const

@@ -4,7 +4,8 @@
 
 // The per-user folders the programs write to when the program folder is not writable: the data
 // folder ($XDG_DATA_HOME/velmora) and the runtime folder for short-lived files
-// ($XDG_RUNTIME_DIR/velmora, else $XDG_CACHE_HOME/velmora). Made on demand with mode 0700.
+// ($XDG_RUNTIME_DIR/velmora, else $XDG_CACHE_HOME/velmora); and the state folder
+// ($XDG_STATE_HOME/velmora) for what must outlive a crash. Made on demand with mode 0700.
 class UserFolders {
 public:
     // The environment the folders derive from; "" stands for an unset variable. Relative
@@ -14,6 +15,7 @@ public:
         QString dataHome;   // XDG_DATA_HOME, default home/.local/share
         QString cacheHome;  // XDG_CACHE_HOME, default home/.cache
         QString runtimeDir; // XDG_RUNTIME_DIR, no default
+        QString stateHome = {}; // XDG_STATE_HOME, default home/.local/state
     };
     explicit UserFolders(Environment environment);
     // The folders of this process's environment.
@@ -31,6 +33,9 @@ public:
     Folder makeDataFolder() const;
     // In XDG_RUNTIME_DIR when it is set, a folder of this user and writable; else in the cache folder.
     Folder makeRuntimeFolder() const;
+    // The state folder's path ("" without a home folder), and the folder made.
+    QString stateFolderPath() const;
+    Folder makeStateFolder() const;
 
 private:
     QString underBase(const QString &xdgValue, const QString &homeDefault) const;

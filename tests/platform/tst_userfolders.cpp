@@ -51,6 +51,24 @@ private slots:
         QCOMPARE(UserFolders({at(home), at(dataHome), {}, {}}).dataFolderPath(), at(expected));
     }
 
+    void stateFolderPath_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("stateHome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default under home") << "/srv/u" << "" << "/srv/u/.local/state/velmora";
+        QTest::newRow("XDG_STATE_HOME") << "/srv/u" << "/srv/state/" << "/srv/state/velmora";
+        QTest::newRow("relative XDG value ignored") << "/srv/u" << "state" << "/srv/u/.local/state/velmora";
+        QTest::newRow("no home at all") << "" << "" << "";
+    }
+    void stateFolderPath()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, stateHome);
+        QFETCH(QString, expected);
+        QCOMPARE(UserFolders({home, {}, {}, {}, stateHome}).stateFolderPath(), expected);
+    }
+
     // Every missing folder is made with mode 0700; an existing one is used as it is.
     void makesMissingFoldersPrivate()
     {

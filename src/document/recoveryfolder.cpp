@@ -1,0 +1,131 @@
+#include "recoveryfolder.h"
+
+#include "durablewrite.h"
+#include "posixfile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(const QString &path, int error)
+{
+    return QStringLiteral("%1: %2").arg(path, systemErrorText(error));
+}
+
+// The program file a /proc link names, without the mark Linux adds once that file has been
+// replaced (an editor keeps running while a new build or package takes its place).
+QByteArray programNameOf(const QByteArray &procLink)
+{
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(procLink.constData(), target, sizeof target);
+    if (length <= 0)
+        return QByteArray();
+    QByteArray path(target, length);
+    const QByteArray deleted = " (deleted)";
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+RecoveryFolder::RecoveryFolder(UserFolders folders) : m_folders(std::move(folders)) {}
+
+QString RecoveryFolder::path() const
+{
+    const QString state = m_folders.stateFolderPath();
+    return state.isEmpty() ? QString() : state + QStringLiteral("/recovery");
+}
+
+QString RecoveryFolder::filePath(const QString &name) const
+{
+    return path() + QLatin1Char('/') + name;
+}
+
+QString RecoveryFolder::write(const QString &name, const QByteArray &bytes) const
+{
+    const UserFolders::Folder state = m_folders.makeStateFolder();
+    if (!state.ok())
+        return state.error;
+    const QString folder = path();
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return systemError(folder, errno);
+    const FileWriteResult written = replaceFileContents(filePath(name), bytes);
+    return written.ok ? QString() : QStringLiteral("%1: %2").arg(filePath(name), written.error);
+}
+
+QList<RecoveryFolder::Claimed> RecoveryFolder::claimAbandoned(qint64 ownPid,
+                                                               const std::function<bool(qint64)> &isRunning) const
+{
+    QList<Claimed> claimed;
+    if (path().isEmpty())
+        return claimed;
+    const QDir folder(path());
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const std::optional<RecoveryCopy::Owner> owner = RecoveryCopy::ownerOf(name);
+        if (!owner || owner->pid == ownPid || isRunning(owner->pid))
+            continue;
+        const QString file = folder.filePath(name);
+        if (owner->temporary) {
+            remove(file);
+            continue;
+        }
+        QFile copy(file);
+        if (!copy.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<RecoveryHeader> header = RecoveryCopy::parseHeader(copy.read(RecoveryCopy::MaxHeaderBytes));
+        if (!header)
+            continue;
+        const QString mine = folder.filePath(RecoveryCopy::fileName(ownPid, RecoveryCopy::newToken(),
+                                                                    RecoveryCopy::Kind::Claimed));
+        // Another editor that got there first has renamed it already; it is that one's now.
+        if (!rename(file, mine).isEmpty())
+            continue;
+        claimed.append({mine, *header});
+    }
+    return claimed;
+}
+
+RecoveryFolder::Read RecoveryFolder::read(const QString &file)
+{
+    QFile copy(file);
+    if (!copy.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("%1: %2").arg(file, copy.errorString())};
+    const QByteArray bytes = copy.readAll();
+    if (copy.error() != QFileDevice::NoError)
+        return {std::nullopt, QStringLiteral("%1: %2").arg(file, copy.errorString())};
+    std::optional<RecoveryCopy::Contents> contents = RecoveryCopy::parse(bytes);
+    if (!contents)
+        return {std::nullopt, QStringLiteral("%1: not a complete recovery copy").arg(file)};
+    return {std::move(contents), QString()};
+}
+
+QString RecoveryFolder::rename(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return systemError(from, errno);
+    return QString();
+}
+
+QString RecoveryFolder::remove(const QString &file)
+{
+    if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT)
+        return systemError(file, errno);
+    return QString();
+}
+
+bool isRunningEditor(qint64 pid)
+{
+    if (pid <= 0 || pid > INT_MAX || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    static const QByteArray ownName = programNameOf("/proc/self/exe");
+    const QByteArray name = programNameOf("/proc/" + QByteArray::number(pid) + "/exe");
+    return !name.isEmpty() && name == ownName;
+}

@@ -1,0 +1,332 @@
+#include "document/recoverycopy.h"
+#include "document/recoveryfolder.h"
+#include "document/recoveryschedule.h"
+#include "ordinaryuser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(TextFileFormat)
+
+namespace {
+
+using Kind = RecoveryCopy::Kind;
+
+RecoveryHeader sampleHeader()
+{
+    RecoveryHeader header;
+    header.scriptPath = QStringLiteral("/home/u/s.pl");
+    header.pid = 4242;
+    header.time = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    return header;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A pid no process has: that of a child that has been waited for.
+qint64 endedPid()
+{
+    QProcess child;
+    child.start(QStringLiteral("true"), {});
+    if (!child.waitForStarted())
+        return 0;
+    const qint64 pid = child.processId();
+    child.waitForFinished();
+    return pid;
+}
+
+// A home whose state folder is the temporary folder's "state".
+UserFolders foldersIn(const QTemporaryDir &dir)
+{
+    return UserFolders({dir.path(), {}, {}, {}, dir.filePath(QStringLiteral("state"))});
+}
+
+} // namespace
+
+class TestRecoveryCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<TextFileFormat>("format");
+        QTest::addColumn<bool>("onDisk");
+        QTest::addColumn<QByteArray>("text");
+        using E = TextFileFormat::Encoding;
+        using L = TextFileFormat::LineEnds;
+        QTest::newRow("utf-8, lf") << "/home/u/s.pl" << TextFileFormat{E::Utf8, L::Lf} << true
+                                   << QByteArray("print 1;\r\nprint 2;\r\n");
+        QTest::newRow("newline, percent and non-ASCII in the path")
+            << QString::fromUtf8("/tmp/a\nb\r%41/ü€ x.pl") << TextFileFormat{E::Windows1252, L::CrLf} << true
+            << QByteArray("caf\xc3\xa9\r\n\r\n\xe2\x82\xac");
+        QTest::newRow("untitled, empty text") << "Untitled" << TextFileFormat{} << false << QByteArray();
+        QTest::newRow("text that looks like a header")
+            << "/s.pl" << TextFileFormat{} << false << QByteArray("VELMORA-RECOVERY 1\npath=x\n\n\n");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, path);
+        QFETCH(TextFileFormat, format);
+        QFETCH(bool, onDisk);
+        QFETCH(QByteArray, text);
+        RecoveryHeader header = sampleHeader();
+        header.scriptPath = path;
+        header.format = format;
+        if (onDisk)
+            header.diskStamp = {true, 12, 1700000000123456789, 2049, 77};
+        const QByteArray bytes = RecoveryCopy::fileBytes(header, text);
+
+        const std::optional<RecoveryCopy::Contents> parsed = RecoveryCopy::parse(bytes);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->utf8Text, text);
+        const RecoveryHeader &back = parsed->header;
+        QCOMPARE(back.scriptPath, path);
+        QVERIFY(back.format == format);
+        QVERIFY(back.diskStamp == header.diskStamp);
+        QCOMPARE(back.pid, header.pid);
+        QCOMPARE(back.time, header.time);
+        QCOMPARE(back.textSize, qint64(text.size()));
+        // The header alone, as the folder reads it to list copies.
+        QVERIFY(RecoveryCopy::parseHeader(bytes.left(RecoveryCopy::MaxHeaderBytes)));
+    }
+
+    // A file cut short or changed by hand is not taken for a copy.
+    void damagedIsRejected_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("text cut short") << QByteArray("\n\nabc") << QByteArray("\n\nab");
+        QTest::newRow("text longer") << QByteArray("\n\nabc") << QByteArray("\n\nabcd");
+        QTest::newRow("other magic") << QByteArray("VELMORA-RECOVERY 1") << QByteArray("VELMORA-RECOVERY 2");
+        QTest::newRow("key missing") << QByteArray("pid=4242\n") << QByteArray();
+        QTest::newRow("key twice") << QByteArray("pid=4242\n") << QByteArray("pid=4242\npid=4242\n");
+        QTest::newRow("unknown key") << QByteArray("pid=4242\n") << QByteArray("pid=4242\nx=1\n");
+        QTest::newRow("bad encoding") << QByteArray("encoding=utf-8") << QByteArray("encoding=latin-9");
+        QTest::newRow("bad pid") << QByteArray("pid=4242") << QByteArray("pid=-1");
+        QTest::newRow("bad size") << QByteArray("size=3") << QByteArray("size=x");
+        QTest::newRow("bad time") << QByteArray("time=2026") << QByteArray("time=x2026");
+        QTest::newRow("no empty line") << QByteArray("\n\nabc") << QByteArray("\nabc");
+    }
+    void damagedIsRejected()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QByteArray bytes = RecoveryCopy::fileBytes(sampleHeader(), "abc");
+        QVERIFY(RecoveryCopy::parse(bytes));
+        QVERIFY(bytes.contains(from));
+        bytes.replace(from, to);
+        QVERIFY(!RecoveryCopy::parse(bytes));
+    }
+
+    void owner_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("pid"); // 0: not a file of ours
+        QTest::addColumn<bool>("temporary");
+        QTest::newRow("live copy") << RecoveryCopy::fileName(812, QStringLiteral("k2j4"), Kind::Live) << 812LL << false;
+        QTest::newRow("claimed copy") << RecoveryCopy::fileName(9, RecoveryCopy::newToken(), Kind::Claimed) << 9LL
+                                      << false;
+        QTest::newRow("temporary of a write") << ".812-k2j4.recovery.x1y2.tmp" << 812LL << true;
+        QTest::newRow("hidden, not temporary") << ".812-k2j4.recovery" << 0LL << false;
+        QTest::newRow("temporary suffix, not hidden") << "812-k2j4.recovery.x1y2.tmp" << 0LL << false;
+        QTest::newRow("other file") << "notes.txt" << 0LL << false;
+        QTest::newRow("pid 0") << "0-k2j4.recovery" << 0LL << false;
+        QTest::newRow("pid too large") << "99999999999999999999-a.recovery" << 0LL << false;
+    }
+    void owner()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, pid);
+        QFETCH(bool, temporary);
+        const std::optional<RecoveryCopy::Owner> owner = RecoveryCopy::ownerOf(name);
+        QCOMPARE(owner.has_value(), pid != 0);
+        if (owner) {
+            QCOMPARE(owner->pid, pid);
+            QCOMPARE(owner->temporary, temporary);
+        }
+    }
+
+    // Quiet time 2000 ms, longest delay 10000 ms. "c" is a change, "w" a copy taken (clear);
+    // each step is "<time><c|w>"; due is what the schedule says after the last step (-1: none).
+    void schedule_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<qint64>("due");
+        QTest::newRow("nothing changed") << "" << -1LL;
+        QTest::newRow("one change") << "100c" << 2100LL;
+        QTest::newRow("a later change moves it") << "0c 1500c" << 3500LL;
+        QTest::newRow("steady typing: the longest delay") << "0c 1500c 3000c 4500c 6000c 7500c 9000c" << 10000LL;
+        QTest::newRow("copy taken") << "0c 1500c 2000w" << -1LL;
+        QTest::newRow("longest delay counts from the first change after a copy")
+            << "0c 10000w 10500c 12000c 13500c 15000c 16500c 18000c 19500c" << 20500LL;
+    }
+    void schedule()
+    {
+        QFETCH(QString, steps);
+        QFETCH(qint64, due);
+        RecoverySchedule schedule(2000, 10000);
+        for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qint64 at = step.chopped(1).toLongLong();
+            if (step.endsWith(QLatin1Char('c')))
+                schedule.changed(at);
+            else
+                schedule.clear();
+        }
+        QCOMPARE(schedule.due().value_or(-1), due);
+    }
+
+    // Only copies whose owner has ended are claimed; live ones, this editor's own, files of
+    // others and unreadable copies stay as they are; temporary files of ended writers go.
+    void claimsAbandonedCopies()
+    {
+        QTemporaryDir dir;
+        const RecoveryFolder folder(foldersIn(dir));
+        QVERIFY(folder.write(QStringLiteral("x"), "x").isEmpty()); // makes the folder
+        const qint64 own = 100, live = 200, ended = 300;
+        const QString endedCopy = RecoveryCopy::fileName(ended, QStringLiteral("aaaa"), Kind::Live);
+        // Kept by "Later" in an editor that has ended since: offered again.
+        const QString endedClaim = RecoveryCopy::fileName(ended, QStringLiteral("hhhh"), Kind::Claimed);
+        const QByteArray endedBytes = RecoveryCopy::fileBytes(sampleHeader(), "text");
+        const QStringList staying = {RecoveryCopy::fileName(live, QStringLiteral("bbbb"), Kind::Live),
+                                     RecoveryCopy::fileName(own, QStringLiteral("cccc"), Kind::Live),
+                                     RecoveryCopy::fileName(live, QStringLiteral("dddd"), Kind::Claimed),
+                                     RecoveryCopy::fileName(ended, QStringLiteral("eeee"), Kind::Live), // damaged
+                                     QStringLiteral("notes.txt")};
+        writeBytes(folder.filePath(endedCopy), endedBytes);
+        writeBytes(folder.filePath(endedClaim), endedBytes);
+        for (const QString &name : staying)
+            writeBytes(folder.filePath(name), name == staying[3] ? QByteArray("VELMORA-RECOVERY 1\n") : endedBytes);
+        writeBytes(folder.filePath(QStringLiteral(".300-ffff.recovery.k2.tmp")), "half");
+        writeBytes(folder.filePath(QStringLiteral(".200-gggg.recovery.k2.tmp")), "being written");
+
+        const QList<RecoveryFolder::Claimed> claimed =
+            folder.claimAbandoned(own, [&](qint64 pid) { return pid == live || pid == own; });
+
+        QCOMPARE(claimed.size(), 2);
+        for (const RecoveryFolder::Claimed &copy : claimed) {
+            QCOMPARE(copy.header.scriptPath, sampleHeader().scriptPath);
+            QCOMPARE(readBytes(copy.file), endedBytes);
+            QCOMPARE(RecoveryCopy::ownerOf(QFileInfo(copy.file).fileName())->pid, own);
+            QVERIFY(copy.file.endsWith(QLatin1String(".claimed")));
+        }
+        QVERIFY(!QFile::exists(folder.filePath(endedCopy)));
+        QVERIFY(!QFile::exists(folder.filePath(endedClaim)));
+        for (const QString &name : staying)
+            QVERIFY2(QFile::exists(folder.filePath(name)), qPrintable(name));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral(".300-ffff.recovery.k2.tmp"))));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral(".200-gggg.recovery.k2.tmp"))));
+        // Claimed once: the claimer is running now, so nobody else claims it again.
+        QVERIFY(folder.claimAbandoned(own + 1, [&](qint64 pid) { return pid == own || pid == live; }).isEmpty());
+    }
+
+    // Two editors starting together: every copy is claimed by exactly one of them.
+    void concurrentClaimsNeverShare()
+    {
+        QTemporaryDir dir;
+        const RecoveryFolder folder(foldersIn(dir));
+        QVERIFY(folder.write(QStringLiteral("x"), "x").isEmpty());
+        const int copies = 200;
+        for (int i = 0; i < copies; ++i)
+            writeBytes(folder.filePath(RecoveryCopy::fileName(300, QString::number(i), Kind::Live)),
+                       RecoveryCopy::fileBytes(sampleHeader(), QByteArray::number(i)));
+        const auto running = [](qint64 pid) { return pid == 1 || pid == 2; };
+        auto first = QtConcurrent::run([&] { return folder.claimAbandoned(1, running); });
+        auto second = QtConcurrent::run([&] { return folder.claimAbandoned(2, running); });
+        QSet<QByteArray> texts;
+        for (const RecoveryFolder::Claimed &copy : first.result() + second.result()) {
+            const RecoveryFolder::Read read = RecoveryFolder::read(copy.file);
+            QVERIFY2(read.contents, qPrintable(read.error));
+            texts.insert(read.contents->utf8Text);
+        }
+        QCOMPARE(first.result().size() + second.result().size(), copies);
+        QCOMPARE(texts.size(), copies);
+    }
+
+    // Running means: the process exists and runs a program file of our own name.
+    void runningEditor()
+    {
+        QVERIFY(isRunningEditor(QCoreApplication::applicationPid()));
+        const qint64 gone = endedPid();
+        QVERIFY(gone > 0);
+        QVERIFY(!isRunningEditor(gone));
+        QVERIFY(!isRunningEditor(0));
+        QVERIFY(!isRunningEditor(-5));
+
+        QProcess other;
+        other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(!isRunningEditor(other.processId()), "another program under a reused pid");
+
+        // Another process of this very program (it waits for its input to end).
+        QProcess twin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_WAIT_FOR_STDIN"), QStringLiteral("1"));
+        twin.setProcessEnvironment(env);
+        twin.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(twin.waitForStarted());
+        QVERIFY(isRunningEditor(twin.processId()));
+        twin.closeWriteChannel();
+        QVERIFY(twin.waitForFinished());
+        other.kill();
+        other.waitForFinished();
+    }
+
+    // A folder that cannot be written gives a reason naming it, and nothing is left behind.
+    void writeToUnwritableFolder()
+    {
+        RUN_AS_ORDINARY_USER();
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("state"));
+        QVERIFY(QDir().mkpath(state + QStringLiteral("/velmora/recovery")));
+        QVERIFY(QFile::setPermissions(state + QStringLiteral("/velmora/recovery"),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const RecoveryFolder folder(foldersIn(dir));
+        const QString error = folder.write(QStringLiteral("1-a.recovery"), "text");
+        QVERIFY2(error.contains(folder.path()), qPrintable(error));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        const QString made = RecoveryFolder(UserFolders({dir.path(), {}, {}, {}, dir.filePath(QStringLiteral("f"))}))
+                                 .write(QStringLiteral("1-a.recovery"), "text");
+        writeBytes(dir.filePath(QStringLiteral("g")), "a file where the state folder goes");
+        const QString onFile = RecoveryFolder(UserFolders({dir.path(), {}, {}, {}, dir.filePath(QStringLiteral("g"))}))
+                                   .write(QStringLiteral("1-a.recovery"), "text");
+        QVERIFY2(made.isEmpty(), qPrintable(made)); // a missing state folder is made
+        QVERIFY2(!onFile.isEmpty(), "a file in the state folder's place");
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The twin of runningEditor: a second process of this program that lives until told.
+    if (qEnvironmentVariableIsSet("VELMORA_WAIT_FOR_STDIN")) {
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestRecoveryCopy test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_recoverycopy.moc"
