@@ -81,14 +81,8 @@ listing >"$work/before.txt"
 # 2. Start the installed editor as nobody, in a home of its own.
 home=$work/home runtime=$work/runtime
 data=$home/.local/share/velmora
-mkdir -p "$home/.config/ondrel" "$data" "$runtime"
-cat >"$home/.config/ondrel/ondrel.ini" <<'INI'
-[Options]
-First%20Run=0
-Show%20Tips%20at%20Startup=0
-Startup%20Dialog=0
-Enhanced%20Clipboard=0
-INI
+mkdir -p "$data" "$runtime"
+e2e_later_start_settings "$home/.config"
 # The user's own programs.map: the delivered one with xterm's log kept in the home folder.
 cp "$lib/programs.map" "$data/programs.map"
 echo "run.bat = xterm -l -lf $home/run.log -e %D/run.bat %*" >>"$data/programs.map"

@@ -8,6 +8,8 @@
 #   await WHAT COMMAND...                  polls until COMMAND succeeds, fails after $stage_timeout s
 #   wait_until SECONDS COMMAND...          polls until COMMAND succeeds; false when the time is up
 #                                          or the editor ($ondrel_pid) has ended
+#   e2e_later_start_settings CONFIG-DIR    settings of a later start: no first-run reset, no tip,
+#                                          no welcome window, no clipboard program
 # Logs are kept on failure (or with E2E_KEEP=1).
 
 e2e_begin() {
@@ -69,4 +71,15 @@ wait_until() {
         kill -0 "$ondrel_pid" 2>/dev/null || { echo "e2e: ondrel has ended" >&2; return 1; }
         sleep 0.1
     done
+}
+
+e2e_later_start_settings() {
+    mkdir -p "$1/ondrel"
+    cat >"$1/ondrel/ondrel.ini" <<'INI'
+[Options]
+First%20Run=0
+Show%20Tips%20at%20Startup=0
+Startup%20Dialog=0
+Enhanced%20Clipboard=0
+INI
 }

@@ -50,14 +50,8 @@ MAP
 # A later start: no tip, no welcome, no clipboard manager.
 export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
-mkdir -p "$XDG_CONFIG_HOME/ondrel" "$HOME"
-cat >"$XDG_CONFIG_HOME/ondrel/ondrel.ini" <<'INI'
-[Options]
-First%20Run=0
-Show%20Tips%20at%20Startup=0
-Startup%20Dialog=0
-Enhanced%20Clipboard=0
-INI
+mkdir -p "$HOME"
+e2e_later_start_settings "$XDG_CONFIG_HOME"
 
 # The saved script sets $x only when the editor's text has not set it before.
 mkdir -p "$work/my scripts"

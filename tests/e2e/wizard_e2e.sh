@@ -33,14 +33,8 @@ program=$work/program
 
 export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
-mkdir -p "$XDG_CONFIG_HOME/ondrel" "$HOME"
-cat >"$XDG_CONFIG_HOME/ondrel/ondrel.ini" <<'INI'
-[Options]
-First%20Run=0
-Show%20Tips%20at%20Startup=0
-Startup%20Dialog=0
-Enhanced%20Clipboard=0
-INI
+mkdir -p "$HOME"
+e2e_later_start_settings "$XDG_CONFIG_HOME"
 
 script=$work/greet.pl
 printf 'use strict;\nmy $name = "NAME";\nprint "Hello, $name\\n";\n' >"$script"
