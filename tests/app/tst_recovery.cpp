@@ -8,6 +8,7 @@
 #include "document/recoveryfolder.h"
 #include "document/richtextcontrol.h"
 #include "editorfixture.h"
+#include "endedpid.h"
 #include "ordinaryuser.h"
 #include "platform/commandline.h"
 
@@ -34,17 +35,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     file.write(bytes);
-}
-
-qint64 endedPid()
-{
-    QProcess child;
-    child.start(QStringLiteral("true"), {});
-    if (!child.waitForStarted())
-        return 0;
-    const qint64 pid = child.processId();
-    child.waitForFinished();
-    return pid;
 }
 
 QWidget *visibleWindow(const QString &name)

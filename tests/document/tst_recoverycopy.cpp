@@ -1,6 +1,7 @@
 #include "document/recoverycopy.h"
 #include "document/recoveryfolder.h"
 #include "document/recoveryschedule.h"
+#include "endedpid.h"
 #include "ordinaryuser.h"
 
 #include <QDir>
@@ -41,18 +42,6 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// A pid no process has: that of a child that has been waited for.
-qint64 endedPid()
-{
-    QProcess child;
-    child.start(QStringLiteral("true"), {});
-    if (!child.waitForStarted())
-        return 0;
-    const qint64 pid = child.processId();
-    child.waitForFinished();
-    return pid;
 }
 
 // A home whose state folder is the temporary folder's "state".
