@@ -7,6 +7,7 @@
 #include "document/recentfiles.h"
 #include "document/recoveryfolder.h"
 #include "document/richtextcontrol.h"
+#include "closewindows.h"
 #include "editorfixture.h"
 #include "endedpid.h"
 #include "ordinaryuser.h"
@@ -87,12 +88,7 @@ struct Editor {
 class TestRecovery : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            widget->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { closeTopLevelWindows(); }
 
     // The copy names the script and its format and holds the text as the editor has it.
     void copyHoldsTheUnsavedText()

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/statuspanels.h"
 #include "document/richtextcontrol.h"
+#include "closewindows.h"
 #include "editorfixture.h"
 
 #include <QAbstractButton>
@@ -71,12 +72,7 @@ QString writeScript(const QTemporaryDir &dir, const QString &name, const QByteAr
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            widget->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { closeTopLevelWindows(); }
 
     void firstStartOnEmptyStore()
     {

@@ -231,13 +231,17 @@ wait_until "$stage_timeout" gone '^ScratchPad$' || fail "the scratchpad did not 
 pass "the File Loop wizard filled its template, imported from the scratchpad"
 
 # 10. The palettes: one button each, above the main window; the file palette moved.
-press "$main" alt+t v f
-# The file palette's title shows the line being edited once there is one.
-window "File/Edit ToolBox" '^(ToolBox|Line:[0-9]+)$'
-file_box=$found
-press "$main" alt+t v p
-window "Program ToolBox" '^Program$'
-prog_box=$found
+# show_palettes WHAT: Tools > View, both palettes; their windows in $file_box and $prog_box. The
+# file palette's title shows the line being edited once there is one.
+show_palettes() {
+    press "$main" alt+t v f
+    window "$1: File/Edit ToolBox" '^(ToolBox|Line:[0-9]+)$'
+    file_box=$found
+    press "$main" alt+t v p
+    window "$1: Program ToolBox" '^Program$'
+    prog_box=$found
+}
+show_palettes "Tools > View"
 # click_cell PALETTE INDEX: clicks the button in that cell (two columns, 360 twips apart).
 click_cell() {
     local width
@@ -316,12 +320,7 @@ window "second start" '^Welcome$'
 press "$found" Return
 window "second start" '^KOR Velmora: Untitled$'
 main=$found
-press "$main" alt+t v f
-window "second start" '^(ToolBox|Line:[0-9]+)$'
-file_box=$found
-press "$main" alt+t v p
-window "second start" '^Program$'
-prog_box=$found
+show_palettes "second start"
 [ "$(where "$file_box")" = "$file_box_at" ] || fail "the file palette came back at $(where "$file_box"), not $file_box_at"
 [ "$(where "$prog_box")" = "$prog_box_at" ] || fail "the program palette came back at $(where "$prog_box"), not $prog_box_at"
 press "$main" alt+f Down Down Down Down Down Right Return # Recent, its first item
