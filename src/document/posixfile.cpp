@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -35,9 +34,4 @@ bool PosixFile::close()
     m_fd = -1;
     // Linux releases the descriptor even when close fails, so it is never retried.
     return ::close(fd) == 0;
-}
-
-QString systemErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/regularfile.h" // systemErrorText
+
 // An open POSIX file descriptor, closed when it goes out of scope. Writers call close()
 // themselves, because only its result tells whether the data reached the file.
 class PosixFile {
@@ -21,6 +23,3 @@ public:
 private:
     int m_fd;
 };
-
-// The system's text for an errno value.
-QString systemErrorText(int error);
