@@ -2,9 +2,7 @@
 
 #include "settings/settings.h"
 
-#include <QList>
 #include <QPointF>
-#include <QRect>
 
 // Where the two tool palettes stand between runs: their keys in the section "Locations" and
 // their default places, in twips.
@@ -21,7 +19,3 @@ inline const PaletteKeys ProgramPaletteKeys{keys::ProgBoxLeft, keys::ProgBoxTop,
 QPointF loadPalettePlace(const Settings &settings, const PaletteKeys &keys);
 // Writes left, then top, as decimal text.
 void storePalettePlace(const Settings &settings, const PaletteKeys &keys, QPointF place);
-
-// True when a window at frame (in pixels) can still be grabbed: a good part of its title strip
-// lies on one of the screens. A place left by a removed monitor is not reachable.
-bool isReachable(const QRect &frame, const QList<QRect> &screens);

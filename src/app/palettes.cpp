@@ -4,21 +4,11 @@
 #include "document/richtextcontrol.h"
 #include "editorhost.h"
 #include "platform/twips.h"
+#include "platform/windowplacement.h"
 #include "toolpalette.h"
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-QList<QRect> screenAreas()
-{
-    QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
-        areas << screen->availableGeometry();
-    return areas;
-}
-} // namespace
 
 Palettes::Palettes(CommandRegistry &commands, const Settings &settings, EditorHost &host)
     : QObject(host.hostWindow()), m_commands(commands), m_settings(settings), m_host(host),
@@ -30,6 +20,26 @@ Palettes::Palettes(CommandRegistry &commands, const Settings &settings, EditorHo
         commands.define(command, [this, kind, command] {
             applyTick(kind, m_commands.actions(command).constFirst()->isChecked());
         });
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Palettes::followApplicationState);
+}
+
+void Palettes::followApplicationState(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    for (const Kind kind : {Kind::File, Kind::Program}) {
+        Slot &s = slot(kind);
+        if (!s.window)
+            continue;
+        if (!active && s.window->isVisible()) {
+            place(kind); // a move by the user is kept while the palette is away
+            s.window->hide();
+            s.asideWhileInactive = true;
+        } else if (active && s.asideWhileInactive) {
+            s.asideWhileInactive = false;
+            if (m_commands.actions(s.command).constFirst()->isChecked())
+                s.window->show();
+        }
     }
 }
 
@@ -50,7 +60,7 @@ QPointF Palettes::loadedPlace(Slot &slot)
         const QSizeF size = ToolPalette::sizeTwips(slot.layout);
         const QRect frame(twipsToPixelPoint(nullptr, place.x(), place.y()),
                           twipsToPixels(nullptr, size.width(), size.height()));
-        if (!isReachable(frame, screenAreas()))
+        if (!isReachable(frame, availableScreenAreas()))
             place = slot.keys.defaultPlace;
         slot.place = place;
     }
@@ -102,6 +112,7 @@ void Palettes::show(Kind kind)
 void Palettes::hide(Kind kind)
 {
     Slot &s = slot(kind);
+    s.asideWhileInactive = false;
     if (s.window) {
         s.window->hide();
         storePalettePlace(m_settings, s.keys, place(kind));

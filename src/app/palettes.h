@@ -18,7 +18,9 @@ class QAction;
 // The main window's two tool palettes. Each is made on first use and then only shown and hidden
 // through its Tools > View item, whose tick says whether it is on show. A palette opens where it
 // was left (its default place when none is stored or the stored one is off every screen), and
-// its place is written when it is hidden and when the program ends.
+// its place is written when it is hidden and when the program ends. While another program (another
+// editor among them) is active, the palettes stand aside: they hide, and come back when this editor
+// is active again, so a click on a palette always acts on the editor the user is looking at.
 class Palettes : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ private:
         QPointer<ToolPalette> window;
         std::optional<QPointF> place; // twips, once loaded
         QPoint placedAt;              // where the window was put, in pixels
+        bool asideWhileInactive = false;
     };
 
     Slot &slot(Kind kind);
@@ -56,6 +59,7 @@ private:
     ToolPalette &ensure(Kind kind);
     QPointF loadedPlace(Slot &slot);
     void giveFocusBack();
+    void followApplicationState(Qt::ApplicationState state);
 
     CommandRegistry &m_commands;
     const Settings &m_settings;
