@@ -5,8 +5,8 @@
 #include "sublib/libraryplaces.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
