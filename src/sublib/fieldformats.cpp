@@ -127,15 +127,25 @@ double leadingNumberOf(const QString &text)
     return match.hasMatch() ? match.captured(0).toDouble() : 0;
 }
 
-bool versionFits(const QString &text)
+QString versionRefusal(const QString &text)
 {
+    const QString tooLarge = QStringLiteral("Enter a number less than 32,768");
     if (leadingNumberOf(text) > 32767)
-        return false;
+        return tooLarge;
     const std::optional<double> value = numberOf(text);
     if (!value)
-        return true;
+        return QString();
     const double rounded = std::nearbyint(*value);
-    return rounded >= -32768 && rounded <= 32767;
+    if (rounded > 32767)
+        return tooLarge;
+    if (rounded < -32768)
+        return QStringLiteral("Enter a number from -32,768 to 32,767");
+    return QString();
+}
+
+bool versionFits(const QString &text)
+{
+    return versionRefusal(text).isEmpty();
 }
 
 qint16 versionOfText(const QString &text)

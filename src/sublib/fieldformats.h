@@ -33,8 +33,10 @@ std::optional<double> numberOf(const QString &text);
 // The number the text starts with (blanks ignored), 0 when it starts with none.
 double leadingNumberOf(const QString &text);
 
-// Whether a typed Version can be stored: its leading number is at most 32767 and, when the whole
-// text is a number, it rounds to a signed 16-bit value.
+// Why a typed Version cannot be stored, as the message that refuses it; "" when it can. It can
+// when its leading number is at most 32767 and, when the whole text is a number, that number
+// rounds to a signed 16-bit value.
+QString versionRefusal(const QString &text);
 bool versionFits(const QString &text);
 // The Version to store: the number rounded half to even; 0 when the text is not a number or
 // the number does not fit.

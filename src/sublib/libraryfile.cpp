@@ -3,6 +3,7 @@
 #include "document/durablewrite.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 
@@ -57,7 +58,7 @@ qint64 readAt(int fd, char *into, qint64 length, qint64 offset)
 }
 } // namespace
 
-LibraryFile::LibraryFile(QString path, int fd, int count) : m_path(std::move(path)), m_fd(fd), m_count(count) {}
+LibraryFile::LibraryFile(QString path, int fd, qint64 count) : m_path(std::move(path)), m_fd(fd), m_count(count) {}
 
 LibraryFile::~LibraryFile()
 {
@@ -74,7 +75,24 @@ std::unique_ptr<LibraryFile> LibraryFile::open(const QString &path, FileError &e
             ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<LibraryFile>(new LibraryFile(path, fd, int(length / Size)));
+    if (std::optional<FileError> refused = refusedLength(length)) {
+        ::close(fd);
+        error = *refused;
+        return nullptr;
+    }
+    return std::unique_ptr<LibraryFile>(new LibraryFile(path, fd, length / Size));
+}
+
+std::optional<FileError> LibraryFile::refusedLength(qint64 length)
+{
+    const qint64 count = length / Size;
+    if (count <= MaxCount)
+        return std::nullopt;
+    const QLocale english(QLocale::English);
+    return FileError{FileCondition::Other,
+                     QStringLiteral("This library holds %1 records; the Subroutine Library can show at most %2. "
+                                    "The file is left as it is.")
+                         .arg(english.toString(count), english.toString(MaxCount))};
 }
 
 bool LibraryFile::fail(int systemError)
@@ -89,7 +107,7 @@ bool LibraryFile::failPastEnd()
     return false;
 }
 
-bool LibraryFile::read(int n, RoutineRecord &record)
+bool LibraryFile::read(qint64 n, RoutineRecord &record)
 {
     char bytes[Size];
     const qint64 got = readAt(m_fd, bytes, Size, (n - 1) * Size);
@@ -112,8 +130,14 @@ bool LibraryFile::readAll(QByteArray &records)
     return true;
 }
 
-bool LibraryFile::write(int n, const RoutineRecord &record)
+bool LibraryFile::write(qint64 n, const RoutineRecord &record)
 {
+    if (n > MaxCount) {
+        const QLocale english(QLocale::English);
+        m_error = {FileCondition::Other, QStringLiteral("A library holds at most %1 records; this one is full.")
+                                             .arg(english.toString(MaxCount))};
+        return false;
+    }
     const QByteArray bytes = record.toBytes();
     qint64 done = 0;
     while (done < Size) {
@@ -129,7 +153,7 @@ bool LibraryFile::write(int n, const RoutineRecord &record)
     return true;
 }
 
-bool LibraryFile::remove(int n)
+bool LibraryFile::remove(qint64 n)
 {
     QByteArray records;
     if (!readAll(records))
@@ -143,10 +167,18 @@ bool LibraryFile::compact()
     const qint64 length = lengthOf(m_fd);
     if (length < 0)
         return fail(errno);
-    if (length == m_count * Size)
-        return true; // nothing follows the last record: the copy would be the same file
-    QByteArray records;
-    return readAll(records) && replaceWith(records);
+    const qint64 records = m_count * Size;
+    if (length == records)
+        return true;
+    if (length < records) // shortened behind our back: there is nothing to drop
+        return failPastEnd();
+    // Only the partial record after the last one goes. The records are not written again, so
+    // closing a large (or sparse) library costs nothing and leaves it as it lies on the disk.
+    while (::ftruncate(m_fd, off_t(records)) != 0) {
+        if (errno != EINTR)
+            return fail(errno);
+    }
+    return true;
 }
 
 bool LibraryFile::replaceWith(const QByteArray &records)
@@ -169,6 +201,6 @@ bool LibraryFile::replaceWith(const QByteArray &records)
     }
     ::close(m_fd);
     m_fd = fd;
-    m_count = int(length / Size);
+    m_count = qMin(length / Size, MaxCount);
     return written.ok;
 }

@@ -71,6 +71,9 @@ std::optional<FileError> LibraryPlaces::prepare(const Place &place) const
         return FileError{FileCondition::PathNotFound, folder.error};
     if (place.copyFrom.isEmpty() || QFileInfo::exists(place.path))
         return std::nullopt;
+    // A library too large to open is not copied either.
+    if (std::optional<FileError> refused = LibraryFile::refusedLength(QFileInfo(place.copyFrom).size()))
+        return refused;
     QByteArray bytes;
     if (std::optional<FileError> failure = readWhole(place.copyFrom, bytes))
         return failure;

@@ -2,7 +2,14 @@
 
 #include "libraryfile.h"
 
+#include "platform/prompts.h"
+#include "platform/regularfile.h"
+
 #include <QFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 LibrarySession::LibrarySession(LibraryPlaces places, Prompts &prompts) : m_places(std::move(places)), m_prompts(prompts)
 {
@@ -66,7 +73,7 @@ bool LibrarySession::storeIfChanged(const RoutineRecord &shown)
 bool LibrarySession::addBlank()
 {
     const RoutineRecord blank;
-    if (!reported(m_file->write(m_file->count() + 1, blank)))
+    if (!reported(m_file->write(qint64(m_file->count()) + 1, blank)))
         return false;
     m_current = m_file->count();
     m_stored = blank;
@@ -81,12 +88,20 @@ bool LibrarySession::removeCurrent()
     return removed;
 }
 
-void LibrarySession::closeAndDelete()
+bool LibrarySession::closeAndDelete()
 {
     const QString path = m_file->path();
+    // A file that is already gone is as good as deleted.
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        m_prompts.message({QStringLiteral("The file ") + path + QStringLiteral(" could not be deleted: ")
+                               + systemErrorText(error) + QStringLiteral(". The library stays open."),
+                           QStringLiteral("File Error"), Prompts::Icon::Warning});
+        return false;
+    }
     m_file.reset();
     m_current = 0;
-    QFile::remove(path);
+    return true;
 }
 
 bool LibrarySession::readAll(QByteArray &records)

@@ -47,8 +47,9 @@ public:
     // Removes the current record (there are at least two); the record after it, else the new
     // last one, becomes current.
     bool removeCurrent();
-    // Closes the library and deletes its file; a file that cannot be deleted is left.
-    void closeAndDelete();
+    // Deletes the library's file and closes it. When the file cannot be deleted, says why and
+    // keeps the library open; false then.
+    bool closeAndDelete();
     // Records 1 to count() as they lie in the file.
     bool readAll(QByteArray &records);
 

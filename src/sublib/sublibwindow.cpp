@@ -40,7 +40,9 @@ QString boxName(int index)
 } // namespace
 
 SubLibWindow::SubLibWindow(Services services, LibBuildWindow &builder, QWidget *parent)
-    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // A dialog, not a tool window: Qt lets the parent window's shortcuts act in an active tool
+    // window, and the editor's Alt-keys and commands would then compete with this window's own.
+    : QMainWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_services(std::move(services)), m_builder(builder), m_session(m_services.places, m_services.prompts)
 {
     setObjectName(QStringLiteral("SubLib"));
@@ -170,6 +172,8 @@ void SubLibWindow::fill(const RecordFields &fields)
 
 void SubLibWindow::showCurrent()
 {
+    // A notice speaks of the record it came with; filling the boxes may give a new one.
+    statusBar()->clearMessage();
     RoutineRecord record;
     if (m_session.readCurrent(record))
         fill(fieldsOf(record, m_services.locale));
@@ -181,19 +185,19 @@ void SubLibWindow::showCurrent()
 
 bool SubLibWindow::storeShown()
 {
-    if (!fieldformats::versionFits(m_lines[2]->text())) {
-        refuseVersion();
-        return false;
-    }
-    return m_session.storeIfChanged(recordOf(shownFields(), m_services.locale));
+    return acceptVersion() && m_session.storeIfChanged(recordOf(shownFields(), m_services.locale));
 }
 
-void SubLibWindow::refuseVersion()
+bool SubLibWindow::acceptVersion()
 {
+    const QString refusal = fieldformats::versionRefusal(m_lines[2]->text());
+    if (refusal.isEmpty())
+        return true;
     m_refusingVersion = true;
-    m_services.prompts.message({QStringLiteral("Enter a number less than 32,768"), usertexts::ProgramTitle});
+    m_services.prompts.message({refusal, usertexts::ProgramTitle});
     m_refusingVersion = false;
     m_lines[2]->setFocus();
+    return false;
 }
 
 void SubLibWindow::checkVersionAfterFocusMoved()
@@ -201,8 +205,7 @@ void SubLibWindow::checkVersionAfterFocusMoved()
     // A refusal under way already brings the focus back; a second message would only repeat it.
     if (m_refusingVersion || m_unloading || !isVisible() || m_lines[2]->hasFocus())
         return;
-    if (!fieldformats::versionFits(m_lines[2]->text()))
-        refuseVersion();
+    acceptVersion();
 }
 
 void SubLibWindow::notice(const QString &text)
@@ -366,10 +369,8 @@ void SubLibWindow::deleteRecord()
         {QStringLiteral("This is the last record in the file. Deleting it will delete") + QStringLiteral(" the entire file.")
              + QStringLiteral(" Record Editor will also be closed.") + QStringLiteral(" Choose OK to delete the file."),
          QStringLiteral("About to delete file!"), Prompts::Icon::Information, QMessageBox::Ok | QMessageBox::Cancel});
-    if (answer != QMessageBox::Ok)
-        return;
-    m_session.closeAndDelete();
-    unload();
+    if (answer == QMessageBox::Ok && m_session.closeAndDelete())
+        unload();
 }
 
 void SubLibWindow::buildLibrary()

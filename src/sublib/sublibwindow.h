@@ -60,7 +60,9 @@ private:
     // Stores the shown record when it changed; false when it could not (a Version that does not
     // fit, or a failed write), and the operation asking for it must not go on.
     bool storeShown();
-    void refuseVersion();
+    // Whether the Version box holds a value that can be stored; when not, says so and puts the
+    // focus back in the box.
+    bool acceptVersion();
     void checkVersionAfterFocusMoved();
     void notice(const QString &text);
     void limitCode(int position, int added);

@@ -6,6 +6,7 @@ use strict;
 use warnings;
 use Test::More;
 use File::Temp qw(tempdir);
+use JSON::PP ();
 
 my $module = shift or die "usage: $0 <module file>\n";
 my $text = do { open(my $fh, '<', $module) or die "$module: $!\n"; local $/; <$fh> };
@@ -78,6 +79,8 @@ is(wrap_text('aaa bbb ccc dddddddd', 7), "aaa bbb\nccc\ndddddddd", 'wrap_text');
 is(shorten('The quick brown fox', 12), 'The quick...', 'shorten');
 is(shorten('The quick brown fox', 14), 'The quick...', 'shorten drops a cut word');
 is(shorten('short', 12), 'short', 'shorten leaves short text');
+is(shorten('x' x 100), ('x' x 77) . '...', 'shorten cuts at 80 characters without a maximum');
+is(shorten('short'), 'short', 'shorten without a maximum leaves short text');
 is(commify('-1234567.891'), '-1,234,567.891', 'commify');
 is(commify('12'), '12', 'commify small');
 ok(is_number($_), "is_number $_") for '12', ' -3.5 ', '.5', '1e3';
@@ -88,6 +91,25 @@ isnt(random_token(16), random_token(16), 'random_token differs');
 is(shell_quote("it's"), q{'it'\''s'}, 'shell_quote');
 is(js_string(qq{a"b</script>\n}), q{"a\"b\u003c\/script\u003e\u000a"}, 'js_string');
 is(to_json({b => [1, 'x', undef], a => "q\"\n"}), '{"a":"q\"\u000a","b":[1,"x",null]}', 'to_json');
+is(to_json({12 => 1, '-1' => [2]}), '{"-1":[2],"12":1}', 'to_json: hash keys are strings');
+# What to_json writes, JSON::PP reads back as the same data.
+for my $case (
+    [string => 'plain text'],
+    ['number-like string' => '12'],
+    ['number-like strings perl writes otherwise' => ['1.0', '-0', '1e3', '007', '12345678901234567890']],
+    [number => 12],
+    ['negative fraction' => -3.25],
+    ['large number' => 1e20],
+    [undef => undef],
+    [nested => {12 => [1, {'-1' => undef, '' => ['']}], 'a b' => {x => []}, empty => {}}],
+    [unicode => "\x{e9}\x{20ac}\x{1F600}"],
+    [escapes => qq{"\\/\b\f\n\r\t\x00\x1f\x7f}],
+) {
+    my ($kind, $value) = @$case;
+    my $text = to_json($value);
+    my $back = eval { JSON::PP->new->allow_nonref->decode($text) };
+    is_deeply($back, $value, "to_json round trip: $kind") or diag("to_json gave $text: $@");
+}
 ok(!eval { send_mail("a\@b.c\nBcc: x\@y.z", 'me@b.c', 's', 'b'); 1 } && $@ =~ /Bad mail header/,
    'send_mail refuses header injection');
 

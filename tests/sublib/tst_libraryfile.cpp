@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,52 @@ private slots:
         RoutineRecord record;
         QVERIFY(!file->read(2, record));
         QCOMPARE(file->error().condition, FileCondition::PastEnd);
+        // Compaction drops bytes after the last record; it never pads a file out to the count.
+        QVERIFY(!file->compact());
+        QCOMPARE(file->error().condition, FileCondition::PastEnd);
+        QCOMPARE(QFileInfo(path).size(), 799);
+    }
+
+    // Sparse files: their length costs no disk.
+    void aCountBeyondWhatTheEditorShowsIsRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("opens");
+        const qint64 most = LibraryFile::MaxCount * RoutineRecord::Size;
+        QTest::newRow("the most records, and a partial one") << most + 798 << true;
+        QTest::newRow("one record more") << most + RoutineRecord::Size << false;
+        QTest::newRow("about 2 TB") << qint64(2'000'000'000'005) << false;
+    }
+    void aCountBeyondWhatTheEditorShowsIsRefusedAndLeftAlone()
+    {
+        QFETCH(qint64, length);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Perl"));
+        QVERIFY(put(path, recordsNamed({"first"})));
+        QVERIFY(QFile::resize(path, length));
+        FileError error;
+        auto file = LibraryFile::open(path, error);
+        if (!opens) {
+            QVERIFY(!file);
+            const QString count = QLocale(QLocale::English).toString(length / RoutineRecord::Size);
+            QCOMPARE(error.reason, QStringLiteral("This library holds %1 records; the Subroutine Library can show "
+                                                  "at most 2,147,483,647. The file is left as it is.").arg(count));
+            QCOMPARE(QFileInfo(path).size(), length);
+            return;
+        }
+        QVERIFY(file);
+        QCOMPARE(file->count(), std::numeric_limits<int>::max());
+        RoutineRecord last;
+        QVERIFY(file->read(LibraryFile::MaxCount, last));
+        QVERIFY(!file->write(LibraryFile::MaxCount + 1, named(QStringLiteral("over"))));
+        QCOMPARE(file->error().reason, QStringLiteral("A library holds at most 2,147,483,647 records; this one is full."));
+        QCOMPARE(file->count(), std::numeric_limits<int>::max());
+        QVERIFY(file->compact());
+        QCOMPARE(QFileInfo(path).size(), length - 798);
+        RoutineRecord first;
+        QVERIFY(file->read(1, first));
+        QCOMPARE(first, named(QStringLiteral("first")));
     }
 
     void compactionOntoAFullFileSystemKeepsTheLibrary()
@@ -134,11 +181,13 @@ private slots:
         }
         filler.close();
 
-        QVERIFY(!file->compact());
-        QCOMPARE(file->error().condition, FileCondition::DiskFull);
-        QCOMPARE(contents(path), library);
+        // Compaction only cuts off the partial record, which needs no space; a removal writes a
+        // new file and must leave the old one whole when it cannot.
+        QVERIFY(file->compact());
+        QCOMPARE(contents(path), recordsNamed(names));
         QVERIFY(!file->remove(1));
-        QCOMPARE(contents(path), library);
+        QCOMPARE(file->error().condition, FileCondition::DiskFull);
+        QCOMPARE(contents(path), recordsNamed(names));
         QCOMPARE(file->count(), 30);
         QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"Perl", "filler"}));
 
@@ -263,6 +312,27 @@ private slots:
         auto fresh = openLibraryFile(QStringLiteral("NEW"), true, places, prompts);
         QVERIFY(fresh);
         QCOMPARE(fresh->path(), home + QStringLiteral("/.local/share/velmora/NEW"));
+    }
+
+    void aLibraryTooLargeToOpenIsNotCopiedFromAReadOnlyProgramFolder()
+    {
+        RUN_AS_ORDINARY_USER();
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("bin"));
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(program) && QDir().mkpath(home));
+        const QString shipped = program + QStringLiteral("/Perl");
+        QVERIFY(put(shipped, recordsNamed({"trim"})));
+        QVERIFY(QFile::resize(shipped, (LibraryFile::MaxCount + 1) * RoutineRecord::Size)); // sparse
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+        ScriptedPrompts prompts;
+        const LibraryPlaces places(program, UserFolders({home, {}, {}, {}}));
+        QVERIFY(!openLibraryFile(QStringLiteral("Perl"), true, places, prompts));
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages.first().text.startsWith(QStringLiteral("This library holds 2,147,483,648 records")));
+        QVERIFY(!QFile::exists(home + QStringLiteral("/.local/share/velmora/Perl")));
     }
 };
 

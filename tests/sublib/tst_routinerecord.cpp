@@ -173,26 +173,31 @@ private slots:
     void versions_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<int>("stored");
-        QTest::newRow("empty") << "" << true << 0;
-        QTest::newRow("number") << "12" << true << 12;
-        QTest::newRow("largest") << "32767" << true << 32767;
-        QTest::newRow("too large") << "32768" << false << 0;
-        QTest::newRow("smallest") << "-32768" << true << -32768;
-        QTest::newRow("too small") << "-32769" << false << 0;
-        QTest::newRow("separators hide a large value") << "40,000" << false << 0;
-        QTest::newRow("leading number too large") << "99999 beta" << false << 0;
-        QTest::newRow("text after a number") << "2 beta" << true << 0;
-        QTest::newRow("half to even, down") << "2.5" << true << 2;
-        QTest::newRow("half to even, up") << "3.5" << true << 4;
+        const QString tooLarge = QStringLiteral("Enter a number less than 32,768");
+        const QString range = QStringLiteral("Enter a number from -32,768 to 32,767");
+        QTest::newRow("empty") << "" << "" << 0;
+        QTest::newRow("number") << "12" << "" << 12;
+        QTest::newRow("largest") << "32767" << "" << 32767;
+        QTest::newRow("too large") << "32768" << tooLarge << 0;
+        QTest::newRow("smallest") << "-32768" << "" << -32768;
+        QTest::newRow("too small") << "-32769" << range << 0;
+        QTest::newRow("rounds to too small") << "-32768.6" << range << 0;
+        QTest::newRow("separators hide a large value") << "40,000" << tooLarge << 0;
+        QTest::newRow("separators hide a small value") << "-40,000" << range << 0;
+        QTest::newRow("leading number too large") << "99999 beta" << tooLarge << 0;
+        QTest::newRow("text after a number") << "2 beta" << "" << 0;
+        QTest::newRow("half to even, down") << "2.5" << "" << 2;
+        QTest::newRow("half to even, up") << "3.5" << "" << 4;
     }
     void versions()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, fits);
+        QFETCH(QString, refusal);
         QFETCH(int, stored);
-        QCOMPARE(versionFits(typed), fits);
+        QCOMPARE(versionRefusal(typed), refusal);
+        QCOMPARE(versionFits(typed), refusal.isEmpty());
         QCOMPARE(int(versionOfText(typed)), stored);
     }
 

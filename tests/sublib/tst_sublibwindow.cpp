@@ -8,14 +8,21 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <cerrno>
+#include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 RoutineRecord record(const QString &name, const QString &code)
@@ -34,11 +41,36 @@ QByteArray library(const QStringList &names)
     return bytes;
 }
 
-QByteArray contents(const QString &path)
+// The file's first bytes, at most limit of them (all of them for -1).
+QByteArray contents(const QString &path, qint64 limit = -1)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return limit < 0 ? file.readAll() : file.read(limit);
 }
+
+// The disk space a file takes; less than its length for a sparse file.
+qint64 allocatedBytes(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : -1;
+}
+
+// Counts the shortcut events sent to the objects it watches, and keeps them from acting.
+class ShortcutCatcher : public QObject {
+public:
+    QStringList caught;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        caught << watched->objectName();
+        return true;
+    }
+};
 
 // A real editor window over the test doubles, with the record editor reached as the user does.
 struct Editor {
@@ -197,19 +229,24 @@ private slots:
     void aVersionThatDoesNotFitIsRefused_data()
     {
         QTest::addColumn<QString>("version");
-        QTest::newRow("above 32767") << "32768";
-        QTest::newRow("thousands separators") << "40,000";
-        QTest::newRow("below -32768") << "-40000";
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = QStringLiteral("Enter a number less than 32,768");
+        const QString range = QStringLiteral("Enter a number from -32,768 to 32,767");
+        QTest::newRow("above 32767") << "32768" << tooLarge;
+        QTest::newRow("thousands separators") << "40,000" << tooLarge;
+        QTest::newRow("below -32768") << "-40000" << range;
+        QTest::newRow("below -32768 with separators") << "-40,000" << range;
     }
     void aVersionThatDoesNotFitIsRefused()
     {
         QFETCH(QString, version);
+        QFETCH(QString, message);
         Editor editor;
         editor.writePerl(library({"one", "two"}));
         editor.open();
         editor.type(editor.box(2), version);
         editor.click("NextRecord");
-        QCOMPARE(editor.messages(), QStringList({QStringLiteral("Enter a number less than 32,768")}));
+        QCOMPARE(editor.messages(), QStringList({message}));
         QCOMPARE(editor.caption(), QStringLiteral("Perl: Record  1 of  2"));
         QCOMPARE(contents(editor.perl()), library({"one", "two"}));
 
@@ -378,7 +415,7 @@ private slots:
     void codeBeyondTheFieldIsCutWithANotice()
     {
         Editor editor;
-        editor.writePerl(library({"one"}));
+        editor.writePerl(library({"one", "two"}));
         editor.open();
         QPlainTextEdit *code = editor.code();
         code->selectAll();
@@ -391,6 +428,10 @@ private slots:
         editor.click("NextRecord");
         const RoutineRecord stored = RoutineRecord::fromBytes(contents(editor.perl()).constData());
         QCOMPARE(stored.code, QByteArray(648, 'a') + "\r\n");
+        // The notice belongs to the record that was cut, not to the next one shown.
+        QCOMPARE(editor.subLib()->statusBar()->currentMessage(), QString());
+        editor.click("PreviousRecord");
+        QCOMPARE(editor.subLib()->statusBar()->currentMessage(), QString());
     }
 
     void charactersOutsideLatin1AreStoredAsQuestionMarksWithANotice()
@@ -421,6 +462,136 @@ private slots:
         editor.window.close();
         const RoutineRecord stored = RoutineRecord::fromBytes(contents(editor.perl()).constData());
         QCOMPARE(RoutineRecord::textOf(stored.description).trimmed(), QStringLiteral("kept"));
+    }
+
+    void aLibraryTooLargeToCountIsRefusedAndNeverRewritten()
+    {
+        Editor editor;
+        editor.writePerl(library({"one"}));
+        const qint64 length = (qint64(std::numeric_limits<int>::max()) + 1) * RoutineRecord::Size + 10;
+        QVERIFY(QFile::resize(editor.perl(), length)); // sparse: it costs no disk
+        editor.open();
+        flushDeletes();
+        QVERIFY(!editor.subLib());
+        QCOMPARE(editor.messages(),
+                 QStringList({QStringLiteral("This library holds 2,147,483,648 records; the Subroutine Library can show "
+                                             "at most 2,147,483,647. The file is left as it is."),
+                              ClosesMessage}));
+        QCOMPARE(QFileInfo(editor.perl()).size(), length);
+        QCOMPARE(contents(editor.perl(), RoutineRecord::Size), library({"one"}));
+    }
+
+    void closingALargeSparseLibraryWritesOnlyTheEditedRecord()
+    {
+        Editor editor;
+        editor.writePerl(library({"one", "two"}));
+        const qint64 length = qint64(64) << 20; // ends in part of a record
+        QVERIFY(QFile::resize(editor.perl(), length));
+        editor.open();
+        editor.type(editor.box(1), QStringLiteral("Ann"));
+        editor.menu("mnuClose");
+        QVERIFY(!editor.subLib()->isVisible());
+        QVERIFY(editor.messages().isEmpty());
+        QCOMPARE(QFileInfo(editor.perl()).size(), length / RoutineRecord::Size * RoutineRecord::Size);
+        QVERIFY2(allocatedBytes(editor.perl()) < 1 << 20, qPrintable(QString::number(allocatedBytes(editor.perl()))));
+        RoutineRecord expected = record(QStringLiteral("one"), QStringLiteral("sub one {}"));
+        expected.authorName = RoutineRecord::fixedText(QStringLiteral("Ann"), RoutineRecord::TextWidth);
+        QCOMPARE(contents(editor.perl(), 2 * RoutineRecord::Size), expected.toBytes() + library({"two"}));
+    }
+
+    void aLibraryThatCannotBeDeletedStaysOpen()
+    {
+        RUN_AS_ORDINARY_USER();
+        Editor editor;
+        editor.writePerl(library({"only"}));
+        // The library may be written, but not removed from its folder.
+        const QString program = editor.fixture.programFolder.path();
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        editor.open();
+        QCOMPARE(editor.caption(), QStringLiteral("Perl: Record  1 of  1"));
+
+        editor.fixture.prompts.queueButton(QMessageBox::Ok);
+        editor.click("DeleteRecord");
+        flushDeletes();
+        QVERIFY(editor.subLib() && editor.subLib()->isVisible());
+        const Prompts::Message told = editor.fixture.prompts.messages.last();
+        QCOMPARE(told.text, QStringLiteral("The file ") + editor.perl()
+                                + QStringLiteral(" could not be deleted: ") + qt_error_string(EACCES)
+                                + QStringLiteral(". The library stays open."));
+        QCOMPARE(told.title, QStringLiteral("File Error"));
+        QCOMPARE(contents(editor.perl()), library({"only"}));
+
+        // The library is still open and works.
+        editor.type(editor.box(3), QStringLiteral("kept"));
+        editor.click("NextRecord");
+        QCOMPARE(editor.caption(), QStringLiteral("Perl: Record  1 of  1"));
+        const RoutineRecord stored = RoutineRecord::fromBytes(contents(editor.perl()).constData());
+        QCOMPARE(RoutineRecord::textOf(stored.description).trimmed(), QStringLiteral("kept"));
+    }
+
+    void altKeysOpenTheWindowsOwnMenus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "mnuFile";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << "mnuRecord";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << "mnuHelp";
+    }
+    void altKeysOpenTheWindowsOwnMenus()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        Editor editor;
+        editor.writePerl(library({"one"}));
+        editor.window.show(); // its menu bar takes shortcuts only while shown
+        editor.open();
+        editor.subLib()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.subLib()));
+        QMenu *own = editor.subLib()->findChild<QMenu *>(menu);
+        QVERIFY(own);
+        // Again and again: the same menu each time.
+        for (int i = 0; i < 4; ++i) {
+            editor.box(0)->setFocus();
+            QTest::keyClick(editor.box(0), Qt::Key(key), Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QCOMPARE(QApplication::activePopupWidget(), own);
+            QTest::keyClick(own, Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+    }
+
+    void theEditorsShortcutsDoNotFireInTheWindow()
+    {
+        Editor editor;
+        editor.writePerl(library({"one"}));
+        editor.window.show(); // its menu bar takes shortcuts only while shown
+        editor.open();
+        editor.subLib()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.subLib()));
+
+        // Every shortcut of the editor: its menu bar's Alt-keys and its commands' keys. What
+        // reaches the editor is counted and swallowed.
+        ShortcutCatcher catcher;
+        QList<QKeySequence> keys;
+        QMenuBar *editorMenus = editor.window.menuBar();
+        editorMenus->installEventFilter(&catcher);
+        for (QAction *menu : editorMenus->actions())
+            keys << QKeySequence::mnemonic(menu->text());
+        for (QAction *action : editor.window.findChildren<QAction *>()) {
+            if (editor.subLib()->isAncestorOf(qobject_cast<QWidget *>(action->parent())) || action->shortcuts().isEmpty())
+                continue;
+            action->installEventFilter(&catcher);
+            keys << action->shortcuts();
+        }
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_F4)));
+        for (const QKeySequence &sequence : std::as_const(keys)) {
+            editor.box(0)->setFocus();
+            QTest::keySequence(editor.box(0), sequence);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            QVERIFY2(catcher.caught.isEmpty(), qPrintable(sequence.toString() + QStringLiteral(" reached the editor")));
+        }
     }
 
     void aboutShowsTheWelcomeWindow()
