@@ -129,8 +129,9 @@ bool DocumentController::loadChosenPath(const QString &path)
 
 void DocumentController::openFile(Origin origin)
 {
-    // Behind the prompt every open continues as File > Open.
+    // Behind the prompt the open continues with the rules of where it was asked for.
     if (m_state.unsavedChanges && m_state.pending != Pending::Open) {
+        m_pendingOpenOrigin = origin;
         ask(Pending::Open);
         return;
     }
@@ -294,7 +295,7 @@ void DocumentController::answerNo()
         m_prompt->hide();
         // The open dialog runs with the prompt's question answered; cancelling it keeps the
         // changed text, still unsaved.
-        runOpenDialog(false);
+        runOpenDialog(false, m_pendingOpenOrigin);
         m_state.pending = Pending::None;
         return;
     }

@@ -105,4 +105,5 @@ private:
     DocumentState m_state;
     FileStamp m_diskStamp;    // the file as it was after the last successful read or write
     QString m_lastChosenName; // the file name box starts with the name chosen last
+    Origin m_pendingOpenOrigin = Origin::Menu; // where the open waiting behind the prompt came from
 };
