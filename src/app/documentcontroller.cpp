@@ -46,9 +46,15 @@ bool DocumentController::loadEditorFile(const QString &path)
     }
     m_state.path = path;
     m_state.format = m_text.fileFormat();
+    m_state.fromRichText = result.richText;
     clearUnsavedChanges();
     m_diskStamp = result.stamp;
     setCaption(path);
+    if (result.richText) {
+        emit hint(QStringLiteral("%1 is a rich text (RTF) file: the editor shows its text only. "
+                                 "Save asks before writing it as plain text.")
+                      .arg(QFileInfo(path).fileName()));
+    }
     return true;
 }
 
@@ -62,6 +68,18 @@ bool DocumentController::confirmOverwriteIfChangedOnDisk(const QString &path)
         {QStringLiteral("The file %1 has been changed by another program since it was opened. Overwrite it?").arg(path),
          usertexts::ProgramTitle, Prompts::Icon::Question, QMessageBox::Yes | QMessageBox::No});
     return answer == QMessageBox::Yes;
+}
+
+bool DocumentController::confirmPlainTextOverRichText(const QString &path)
+{
+    if (!m_state.fromRichText || path != m_state.path)
+        return true;
+    const QMessageBox::StandardButton answer = m_context.services.prompts.message(
+        {QStringLiteral("The file %1 is rich text (RTF); the editor holds only its text and colours.\n\n"
+                        "Save it as plain text? Its formatting is lost. Cancel leaves the script unsaved.")
+             .arg(path),
+         usertexts::ProgramTitle, Prompts::Icon::Question, QMessageBox::Save | QMessageBox::Cancel});
+    return answer == QMessageBox::Save;
 }
 
 bool DocumentController::confirmEncoding(TextFileFormat &format)
@@ -82,7 +100,7 @@ bool DocumentController::confirmEncoding(TextFileFormat &format)
 bool DocumentController::saveEditorFile(const QString &path)
 {
     TextFileFormat format = m_state.format;
-    if (!confirmOverwriteIfChangedOnDisk(path) || !confirmEncoding(format))
+    if (!confirmOverwriteIfChangedOnDisk(path) || !confirmPlainTextOverRichText(path) || !confirmEncoding(format))
         return false;
     const ScriptWriteResult result = writeScriptFile(path, m_text.utf8Text(), format);
     if (!result.ok) {
@@ -92,6 +110,7 @@ bool DocumentController::saveEditorFile(const QString &path)
     }
     m_state.path = path;
     m_state.format = format;
+    m_state.fromRichText = false;
     m_text.setFileFormat(format);
     m_diskStamp = result.stamp;
     setCaption(path);
@@ -129,8 +148,9 @@ bool DocumentController::loadChosenPath(const QString &path)
 
 void DocumentController::openFile(Origin origin)
 {
-    // Behind the prompt every open continues as File > Open.
+    // Behind the prompt the open continues with the rules of where it was asked for.
     if (m_state.unsavedChanges && m_state.pending != Pending::Open) {
+        m_pendingOpenOrigin = origin;
         ask(Pending::Open);
         return;
     }
@@ -204,6 +224,7 @@ void DocumentController::emptyToUntitled()
     m_text.setFileFormat({});
     m_state.path = Settings::Untitled;
     m_state.format = {};
+    m_state.fromRichText = false;
     clearUnsavedChanges();
     m_diskStamp = {};
     setCaption(Settings::Untitled);
@@ -216,6 +237,7 @@ void DocumentController::restoreText(const QString &path, TextFileFormat format,
     m_text.setFileFormat(format);
     m_state.path = path;
     m_state.format = format;
+    m_state.fromRichText = false;
     m_state.unsavedChanges = true;
     m_diskStamp = diskStamp;
     setCaption(path);
@@ -294,7 +316,7 @@ void DocumentController::answerNo()
         m_prompt->hide();
         // The open dialog runs with the prompt's question answered; cancelling it keeps the
         // changed text, still unsaved.
-        runOpenDialog(false);
+        runOpenDialog(false, m_pendingOpenOrigin);
         m_state.pending = Pending::None;
         return;
     }

@@ -32,8 +32,9 @@ public:
     // a failure shows the open-error message with the reason. True when the file is shown.
     bool loadEditorFile(const QString &path);
     // Writes the script to path. Before writing it asks when the file changed on disk since it
-    // was read or written, and when the script's encoding cannot hold the text. A failure shows
-    // the write-error message with the reason. True only when the script was written.
+    // was read or written, when plain text would replace the rich text (RTF) file it was read
+    // from, and when the script's encoding cannot hold the text. A failure shows the write-error
+    // message with the reason. True only when the script was written.
     bool saveEditorFile(const QString &path);
 
     // Where an open or a save was asked for: the file palette's dialogs offer no PHP type and
@@ -73,6 +74,8 @@ signals:
     void scriptOpened();
     // The save-changes prompt's answer allows the program to end.
     void endAllowed();
+    // A line for the hint line.
+    void hint(const QString &text);
     // The text has no unsaved changes any more: it was saved, or the user let the changes go
     // (another script or an empty one took its place).
     void changesSettled();
@@ -93,6 +96,7 @@ private:
     // Writes under a new name; the old name stays when the write fails.
     bool saveUnder(const QString &path, Origin origin = Origin::Menu);
     bool confirmOverwriteIfChangedOnDisk(const QString &path);
+    bool confirmPlainTextOverRichText(const QString &path);
     bool confirmEncoding(TextFileFormat &format);
     void markSaved(const QString &path, Origin origin);
     void clearUnsavedChanges();
@@ -105,4 +109,5 @@ private:
     DocumentState m_state;
     FileStamp m_diskStamp;    // the file as it was after the last successful read or write
     QString m_lastChosenName; // the file name box starts with the name chosen last
+    Origin m_pendingOpenOrigin = Origin::Menu; // where the open waiting behind the prompt came from
 };

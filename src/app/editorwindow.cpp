@@ -94,6 +94,7 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
         state.tabmark = 0;
     });
     connect(m_document, &DocumentController::endAllowed, this, &EditorWindow::endProgram);
+    connect(m_document, &DocumentController::hint, this, &EditorWindow::setHint);
     connect(m_recent.get(), &RecentFiles::entriesChanged, this, &EditorWindow::showRecentEntries);
 
     m_palettes = new Palettes(m_commands, context.settings, *this);

@@ -98,3 +98,23 @@ void RecoveryWindow::reportFailures(const QString &what, const QStringList &fail
                            + QStringLiteral("\n\nThey are offered again at the next start."),
                        usertexts::ProgramTitle, Prompts::Icon::Warning});
 }
+
+void offerAbandonedCopies(RecoveryFolder::Abandoned abandoned, Launcher &launcher, Prompts &prompts, QWidget *parent)
+{
+    if (!abandoned.damaged.isEmpty()) {
+        QStringList lines;
+        for (const RecoveryFolder::SetAside &copy : abandoned.damaged)
+            lines << copy.file + QStringLiteral(": ") + copy.reason;
+        prompts.message({QStringLiteral("These recovery copies are damaged and cannot be restored:\n")
+                             + lines.join(QLatin1Char('\n'))
+                             + QStringLiteral("\n\nThey have been set aside under these names and are not offered "
+                                              "again."),
+                         usertexts::ProgramTitle, Prompts::Icon::Warning});
+    }
+    if (abandoned.copies.isEmpty())
+        return;
+    auto *window = new RecoveryWindow(std::move(abandoned.copies), launcher, prompts, parent);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

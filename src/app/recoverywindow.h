@@ -28,3 +28,8 @@ private:
     Launcher &m_launcher;
     Prompts &m_prompts;
 };
+
+// What a start found of editors that ended: a message names the damaged copies that were set
+// aside, then the window offers those that can be restored (none: no window).
+void offerAbandonedCopies(RecoveryFolder::Abandoned abandoned, Launcher &launcher, Prompts &prompts,
+                          QWidget *parent);

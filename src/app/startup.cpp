@@ -157,13 +157,7 @@ void Startup::offerRecovery()
     const StartSwitch start = classifyArguments(m_argumentText);
     if (start != StartSwitch::None && start != StartSwitch::Script)
         return;
-    QList<RecoveryFolder::Claimed> copies = RecoveryFolder(m_context.services.userFolders)
-                                                .claimAbandoned(QCoreApplication::applicationPid(), isRunningEditor);
-    if (copies.isEmpty())
-        return;
-    auto *window = new RecoveryWindow(std::move(copies), m_context.services.launcher, m_context.services.prompts,
-                                      m_editor.get());
-    window->show();
-    window->raise();
-    window->activateWindow();
+    offerAbandonedCopies(RecoveryFolder(m_context.services.userFolders)
+                             .claimAbandoned(QCoreApplication::applicationPid(), isRunningEditor),
+                         m_context.services.launcher, m_context.services.prompts, m_editor.get());
 }

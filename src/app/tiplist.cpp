@@ -1,8 +1,22 @@
 #include "tiplist.h"
 
 #include "document/textfilecodec.h"
+#include "platform/regularfile.h"
 
-#include <QFile>
+#include <QFileInfo>
+
+namespace {
+QString cutToLength(const QString &tip)
+{
+    if (tip.size() <= TipList::MaxTipLength)
+        return tip;
+    // Never between the two halves of a character outside the BMP.
+    int length = TipList::MaxTipLength;
+    if (tip.at(length - 1).isHighSurrogate())
+        --length;
+    return tip.left(length) + QStringLiteral("...");
+}
+} // namespace
 
 TipList::TipList(Random random) : m_random(std::move(random)) {}
 
@@ -27,12 +41,17 @@ QStringList TipList::splitLines(const QString &text)
 
 bool TipList::load(const QString &path)
 {
-    if (path.isEmpty())
+    m_loadError.clear();
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileBytes file = readRegularFile(path, MaxFileBytes, QStringLiteral("read as tips"));
+    if (!file.ok) {
+        m_loadError = file.error;
         return false;
-    m_tips = splitLines(TextFileCodec::decodeCharacters(file.readAll()));
+    }
+    m_tips = splitLines(TextFileCodec::decodeCharacters(file.bytes));
+    for (QString &tip : m_tips)
+        tip = cutToLength(tip);
     pick();
     return true;
 }
@@ -55,4 +74,10 @@ QString TipList::missingFileMessage()
         + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Create a text file named ")
         + QStringLiteral("TIPOFDAY.TXT") + QStringLiteral(" using NotePad with 1 tip per line. ")
         + QStringLiteral("Then place it in the same directory as the application. ");
+}
+
+QString TipList::unreadableFileMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("That the TIPOFDAY.TXT file could not be read? \r\n\r\n") + path + QStringLiteral(": ")
+        + reason;
 }

@@ -128,8 +128,10 @@ TipWindow::TipWindow(const Settings &settings, TipList &tips, const QString &tip
 
     if (m_tips.load(tipFilePath))
         showCurrentTip();
-    else
+    else if (m_tips.loadError().isEmpty())
         m_tipText->setText(displayText(TipList::missingFileMessage()));
+    else
+        m_tipText->setText(displayText(TipList::unreadableFileMessage(tipFilePath, m_tips.loadError())));
 
     resize(twipsToPixels(this, WidthTwips, HeightTwips));
     focusWhenShown(this, ok);

@@ -16,6 +16,7 @@ struct DocumentState {
     QString path;          // CurrentFile: "" at start, "Untitled" after a close
     TextFileFormat format; // the file's encoding and line-end style
     bool unsavedChanges = false;
+    bool fromRichText = false; // the file is RTF, of which the editor holds only the text
     Pending pending = Pending::None;
     QString pendingPath;   // the path a pending OpenPath opens
 

@@ -6,10 +6,14 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,9 +76,70 @@ private:
     QByteArray m_path;
 };
 
+QByteArray baseNameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Temporary files are named ".<file name>.<pid>-<random>.tmp": the writer's pid tells a later
+// save whether the write that left one behind has ended.
+QByteArray temporaryPrefix(const QByteArray &target)
+{
+    return '.' + baseNameOf(target) + '.';
+}
+
+// The writer of a temporary file of target, from its name; nothing when the name is not one.
+std::optional<pid_t> temporaryWriter(const QByteArray &name, const QByteArray &prefix)
+{
+    if (!name.startsWith(prefix) || !name.endsWith(".tmp"))
+        return std::nullopt;
+    const QByteArray middle = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+    const qsizetype dash = middle.indexOf('-');
+    if (dash < 1 || dash > 10 || middle.front() == '0' || dash + 1 == middle.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < middle.size(); ++i) {
+        const char c = middle[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (i != dash && (i < dash ? !digit : !(digit || (c >= 'a' && c <= 'z'))))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 pid = middle.left(dash).toLongLong(&ok);
+    if (!ok || pid > INT_MAX)
+        return std::nullopt;
+    return pid_t(pid);
+}
+
+bool processExists(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// A save that was cut short (the editor was killed, the machine stopped) leaves its temporary
+// file behind. Those of target whose writer no longer runs are removed, as long as they are
+// ours: regular files of this user. Removal is housekeeping, so a file that cannot be removed
+// does not stop the save.
+void removeStaleTemporaries(const QByteArray &target)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(folderOf(target).constData()), &::closedir);
+    if (!folder)
+        return;
+    const QByteArray prefix = temporaryPrefix(target);
+    while (const dirent *entry = ::readdir(folder.get())) {
+        const std::optional<pid_t> writer = temporaryWriter(QByteArray(entry->d_name), prefix);
+        if (!writer || *writer == ::getpid() || processExists(*writer))
+            continue;
+        struct stat status;
+        if (::fstatat(::dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
+    }
+}
+
 int createTemporary(const QByteArray &target, mode_t mode, QByteArray &name)
 {
-    const QByteArray prefix = folderOf(target) + "/." + target.mid(target.lastIndexOf('/') + 1) + ".";
+    const QByteArray prefix = folderOf(target) + '/' + temporaryPrefix(target) + QByteArray::number(::getpid()) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -102,6 +167,8 @@ bool takeIdentity(int fd, const struct stat &old)
 std::optional<FileWriteResult> replaceByRename(const QByteArray &target, const struct stat *old,
                                                const QByteArray &bytes)
 {
+    // First, so the space a cut-short save still holds is free for this one.
+    removeStaleTemporaries(target);
     QByteArray name;
     // Private until it has the old file's permissions: it must not show the text to more users.
     PosixFile file(createTemporary(target, old ? 0600 : 0666, name));

@@ -9,10 +9,12 @@
 // never a mix or nothing, while the file stays the same file to its users: same permissions,
 // owner and group, the same inode for every hard link, a symbolic link still a link.
 //
-// Normally a temporary file in the same folder is written, synced and renamed over the file,
-// and the folder synced. The file is written in place instead (space claimed first, then
-// written, truncated and synced) when the folder does not let us create a file beside it, the
-// file has more than one hard link, or its owner or group cannot be given to the new file.
+// Normally a temporary file in the same folder (".<name>.<pid>-<random>.tmp") is written,
+// synced and renamed over the file, and the folder synced; temporary files of the same file
+// that saves of ended processes left behind are removed first. The file is written in place
+// instead (space claimed first, then written, truncated and synced) when the folder does not
+// let us create a file beside it, the file has more than one hard link, or its owner or group
+// cannot be given to the new file.
 // A new file is created with the usual permissions (the umask applies). A file we may not
 // write is refused, not replaced.
 struct FileWriteResult {

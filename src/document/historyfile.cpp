@@ -1,6 +1,5 @@
 #include "historyfile.h"
 
-
 namespace HistoryFile {
 
 namespace {
@@ -23,7 +22,7 @@ QStringList entries(const QString &text, int maxEntries)
     for (int hash = text.indexOf(QLatin1Char('#'), 1); hash >= 0; hash = text.indexOf(QLatin1Char('#'), hash + 1)) {
         // A "#" inside the three positions after the previous one (a path ending in "#", or
         // a damaged head) has no entry before it; it still moves the next entry's start.
-        if (hash >= start) {
+        if (hash >= start && hash - start <= MaxEntryLength) {
             if (maxEntries > 0 && result.size() >= maxEntries)
                 break;
             result << text.mid(start, hash - start);

@@ -12,10 +12,14 @@ namespace HistoryFile {
 // is appended, so the tail grows by one empty line per push.
 QString pushed(const QString &text, const QString &entry);
 
+// The longest entry that can be a path (PATH_MAX); a longer one is damage, not a script.
+constexpr int MaxEntryLength = 4096;
+
 // The entries of the text, newest first, at most maxEntries of them (0: no limit). The head's
 // "#" is skipped; the first entry starts at position 3, each "#" ends the current entry and
 // the next one starts three positions after it (past "#" CR LF). Entries are taken as they
-// are, placeholders and duplicates included; text after the last "#" is ignored.
+// are, placeholders and duplicates included; text after the last "#" is ignored. Entries
+// longer than MaxEntryLength are left out and not counted.
 QStringList entries(const QString &text, int maxEntries);
 
 } // namespace HistoryFile

@@ -3,10 +3,10 @@
 #include "settings/settings.h"
 #include "historyfile.h"
 #include "platform/prompts.h"
+#include "platform/regularfile.h"
 #include "platform/userfolders.h"
 #include "textfilecodec.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -52,24 +52,36 @@ void RecentFiles::noteOpenedOrSaved(const QString &path)
 
 void RecentFiles::pushRecent(const QString &path)
 {
-    const QString history = HistoryFile::pushed(readHistory(), m_entries[3]);
+    const HistoryText history = readHistory();
+    const QString pushedOut = m_entries[3];
     std::move_backward(m_entries.begin(), m_entries.end() - 1, m_entries.end());
     m_entries[0] = path;
     storeEntries();
     emit entriesChanged();
 
-    const std::optional<QString> failure = writeHistory(history);
-    // The script itself was saved; a history that cannot be kept is said once, not on every save.
-    if (failure && !m_failureReported) {
-        m_failureReported = true;
-        m_prompts.message({QStringLiteral("The list of recent scripts could not be saved.\n") + *failure,
-                           QStringLiteral("Velmora Editor"), Prompts::Icon::Warning, QMessageBox::Ok});
-    }
+    if (const std::optional<QString> failure =
+            writeHistory(HistoryFile::pushed(history.text, pushedOut), history.error))
+        reportSaveFailureOnce(*failure);
+}
+
+// The script itself was saved; a history that cannot be kept is said once, not on every save.
+void RecentFiles::reportSaveFailureOnce(const QString &reasons)
+{
+    if (m_failureReported)
+        return;
+    m_failureReported = true;
+    m_prompts.message({QStringLiteral("The list of recent scripts could not be saved.\n") + reasons,
+                       QStringLiteral("Velmora Editor"), Prompts::Icon::Warning, QMessageBox::Ok});
 }
 
 QStringList RecentFiles::history(int maxEntries) const
 {
-    return HistoryFile::entries(readHistory(), maxEntries);
+    const HistoryText history = readHistory();
+    if (!history.error.isEmpty()) {
+        m_prompts.message({QStringLiteral("The list of recent scripts cannot be read.\n") + history.error,
+                           QStringLiteral("Velmora Editor"), Prompts::Icon::Warning, QMessageBox::Ok});
+    }
+    return HistoryFile::entries(history.text, maxEntries);
 }
 
 void RecentFiles::storeEntries() const
@@ -90,21 +102,26 @@ QString RecentFiles::historyFilePath() const
     return !user.isEmpty() && QFileInfo::exists(user) ? user : m_programHistoryPath;
 }
 
-QString RecentFiles::readHistory() const
+RecentFiles::HistoryText RecentFiles::readHistory() const
 {
-    QFile file(historyFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
+    const QString path = historyFilePath();
+    if (!QFileInfo::exists(path))
+        return {};
+    const FileBytes file = readRegularFile(path, MaxHistoryBytes, QStringLiteral("read as the list of recent scripts"));
+    if (!file.ok)
+        return {QString(), QStringLiteral("%1: %2").arg(path, file.error)};
     // Files written by older versions may be Latin-1; ours are UTF-8.
-    return TextFileCodec::decodeCharacters(file.readAll());
+    return {TextFileCodec::decodeCharacters(file.bytes), QString()};
 }
 
-std::optional<QString> RecentFiles::writeHistory(const QString &text) const
+std::optional<QString> RecentFiles::writeHistory(const QString &text, const QString &readError) const
 {
     const QByteArray bytes = text.toUtf8();
     // Once there is a per-user copy it is the one read, so it is the one kept up to date.
     const QString current = historyFilePath();
-    std::optional<QString> failure = saveText(current, bytes);
+    // A file that could not be read is not written over: it may be a pipe, or hold more than
+    // the one entry the new text would keep.
+    std::optional<QString> failure = readError.isEmpty() ? saveText(current, bytes) : std::optional(readError);
     if (!failure || current != m_programHistoryPath)
         return failure;
     const UserFolders::Folder folder = m_folders.makeDataFolder();

@@ -37,9 +37,13 @@ RecentFilesDialog::RecentFilesDialog(const RecentFiles &recentFiles, const Setti
     // Long paths lose their middle, so the file name stays in sight; the tool tip has them whole.
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every item is one line of text: the list need not measure each of a long history.
+    m_list->setUniformItemSizes(true);
     for (const QString &path : recentFiles.history(settings.historyLength())) {
-        auto *item = new QListWidgetItem(path, m_list);
+        // Whole before it joins the list: a change to an item in the list is announced to the view.
+        auto *item = new QListWidgetItem(path);
         item->setToolTip(path);
+        m_list->addItem(item);
     }
 
     const int buttonHeight = y(ButtonHeightTwips);

@@ -57,7 +57,7 @@ std::optional<FileStamp> parseStamp(const QByteArray &text)
     stamp.mtimeNs = parts[1].toLongLong(&ok[1]);
     stamp.device = parts[2].toULongLong(&ok[2]);
     stamp.inode = parts[3].toULongLong(&ok[3]);
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || stamp.size < 0)
         return std::nullopt;
     return stamp;
 }
@@ -132,7 +132,7 @@ std::optional<RecoveryHeader> parseHeader(const QByteArray &start, qsizetype *he
         } else if (key == "size") {
             field = Size;
             header.textSize = value.toLongLong(&ok);
-            ok = ok && header.textSize >= 0;
+            ok = ok && header.textSize >= 0 && header.textSize <= MaxTextBytes;
         }
         if (!ok || field == 0 || (seen & field))
             return std::nullopt;
@@ -161,10 +161,16 @@ QString fileName(qint64 pid, const QString &token, Kind kind)
         .arg(token, kind == Kind::Live ? QStringLiteral("recovery") : QStringLiteral("claimed"));
 }
 
+QString setAsideName(const QString &fileName)
+{
+    return fileName + QStringLiteral(".damaged");
+}
+
 std::optional<Owner> ownerOf(const QString &name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\.?)([1-9][0-9]{0,18})-[0-9a-z]+\\.(?:recovery|claimed)(\\.[0-9a-z]+\\.tmp)?$"));
+    // Temporary files of older versions carry no writer's pid: ".<name>.<random>.tmp".
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(\\.?)([1-9][0-9]{0,18})-[0-9a-z]+\\.(?:recovery|claimed)(\\.(?:[1-9][0-9]*-)?[0-9a-z]+\\.tmp)?$"));
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <climits>
 #include <optional>
 
 // A recovery copy: the unsaved text of one editor, kept on disk so that a crash does not lose it.
@@ -34,6 +35,9 @@ QByteArray fileBytes(RecoveryHeader header, const QByteArray &utf8Text);
 std::optional<RecoveryHeader> parseHeader(const QByteArray &start, qsizetype *headerLength = nullptr);
 // The most a header can take: enough for the longest path with every byte escaped.
 constexpr qsizetype MaxHeaderBytes = 64 * 1024;
+// The most text a copy can hold: the text control holds no more. A header that says more is
+// not one we wrote.
+constexpr qint64 MaxTextBytes = INT_MAX;
 
 struct Contents {
     RecoveryHeader header;
@@ -46,8 +50,10 @@ std::optional<Contents> parse(const QByteArray &bytes);
 // "<pid>-<token>.claimed" a copy editor <pid> has taken over from an editor that ended.
 enum class Kind { Live, Claimed };
 QString fileName(qint64 pid, const QString &token, Kind kind);
+// The name a damaged copy is set aside under: no process owns it, so it is never offered.
+QString setAsideName(const QString &fileName);
 // The process a file name belongs to: its writer or claimer. Also for the temporary files the
-// writes leave behind when they are cut short (".<name>.<random>.tmp").
+// writes leave behind when they are cut short (".<name>.<writer pid>-<random>.tmp").
 struct Owner {
     qint64 pid = 0;
     bool temporary = false;

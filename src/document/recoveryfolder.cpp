@@ -3,8 +3,11 @@
 #include "durablewrite.h"
 #include "posixfile.h"
 
+#include "platform/regularfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -34,6 +37,24 @@ QByteArray programNameOf(const QByteArray &procLink)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+struct CopyRead {
+    std::optional<RecoveryCopy::Contents> contents;
+    QString reason; // when there are no contents
+    bool gone = false; // the file is not there (another editor has taken it meanwhile)
+};
+
+CopyRead readCopy(const QString &file)
+{
+    FileBytes bytes = readRegularFile(file, RecoveryCopy::MaxHeaderBytes + RecoveryCopy::MaxTextBytes,
+                                      QStringLiteral("restored"));
+    if (!bytes.ok)
+        return {std::nullopt, bytes.error, !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()};
+    std::optional<RecoveryCopy::Contents> contents = RecoveryCopy::parse(bytes.bytes);
+    if (!contents)
+        return {std::nullopt, QStringLiteral("It is not a complete recovery copy."), false};
+    return {std::move(contents), QString(), false};
+}
+
 } // namespace
 
 RecoveryFolder::RecoveryFolder(UserFolders folders) : m_folders(std::move(folders)) {}
@@ -61,12 +82,12 @@ QString RecoveryFolder::write(const QString &name, const QByteArray &bytes) cons
     return written.ok ? QString() : QStringLiteral("%1: %2").arg(filePath(name), written.error);
 }
 
-QList<RecoveryFolder::Claimed> RecoveryFolder::claimAbandoned(qint64 ownPid,
-                                                               const std::function<bool(qint64)> &isRunning) const
+RecoveryFolder::Abandoned RecoveryFolder::claimAbandoned(qint64 ownPid,
+                                                         const std::function<bool(qint64)> &isRunning) const
 {
-    QList<Claimed> claimed;
+    Abandoned abandoned;
     if (path().isEmpty())
-        return claimed;
+        return abandoned;
     const QDir folder(path());
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         const std::optional<RecoveryCopy::Owner> owner = RecoveryCopy::ownerOf(name);
@@ -77,34 +98,32 @@ QList<RecoveryFolder::Claimed> RecoveryFolder::claimAbandoned(qint64 ownPid,
             remove(file);
             continue;
         }
-        QFile copy(file);
-        if (!copy.open(QIODevice::ReadOnly))
+        // Read whole before it is offered, so what is offered can be restored. Whoever renames
+        // it first has it: a rename that fails means another editor got there first.
+        const CopyRead read = readCopy(file);
+        if (read.gone)
             continue;
-        const std::optional<RecoveryHeader> header = RecoveryCopy::parseHeader(copy.read(RecoveryCopy::MaxHeaderBytes));
-        if (!header)
+        if (!read.contents) {
+            const QString aside = folder.filePath(RecoveryCopy::setAsideName(name));
+            if (rename(file, aside).isEmpty())
+                abandoned.damaged.append({aside, read.reason});
             continue;
+        }
         const QString mine = folder.filePath(RecoveryCopy::fileName(ownPid, RecoveryCopy::newToken(),
                                                                     RecoveryCopy::Kind::Claimed));
-        // Another editor that got there first has renamed it already; it is that one's now.
         if (!rename(file, mine).isEmpty())
             continue;
-        claimed.append({mine, *header});
+        abandoned.copies.append({mine, read.contents->header});
     }
-    return claimed;
+    return abandoned;
 }
 
 RecoveryFolder::Read RecoveryFolder::read(const QString &file)
 {
-    QFile copy(file);
-    if (!copy.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("%1: %2").arg(file, copy.errorString())};
-    const QByteArray bytes = copy.readAll();
-    if (copy.error() != QFileDevice::NoError)
-        return {std::nullopt, QStringLiteral("%1: %2").arg(file, copy.errorString())};
-    std::optional<RecoveryCopy::Contents> contents = RecoveryCopy::parse(bytes);
-    if (!contents)
-        return {std::nullopt, QStringLiteral("%1: not a complete recovery copy").arg(file)};
-    return {std::move(contents), QString()};
+    CopyRead read = readCopy(file);
+    if (!read.contents)
+        return {std::nullopt, QStringLiteral("%1: %2").arg(file, read.reason)};
+    return {std::move(read.contents), QString()};
 }
 
 QString RecoveryFolder::rename(const QString &from, const QString &to)

@@ -28,15 +28,27 @@ public:
         QString file; // its path now, under a name of the claimer
         RecoveryHeader header;
     };
-    // Claims the copies whose owner is not running (isRunning answers for a pid) and whose
-    // header can be read; other files are left as they are. Temporary files whose writer has
-    // ended are removed.
-    QList<Claimed> claimAbandoned(qint64 ownPid, const std::function<bool(qint64)> &isRunning) const;
+    struct SetAside {
+        QString file;   // its path now (see RecoveryCopy::setAsideName)
+        QString reason; // why it cannot be restored, a sentence for the user
+    };
+    struct Abandoned {
+        QList<Claimed> copies;
+        QList<SetAside> damaged;
+    };
+    // Claims the copies whose owner is not running (isRunning answers for a pid) and that can
+    // be read whole; files not named like copies are left as they are. A copy of an ended
+    // owner that cannot be read whole (cut short, a header that is not ours, not a regular
+    // file) is renamed out of the way, so it is told about once and never offered. Temporary
+    // files whose writer has ended are removed.
+    Abandoned claimAbandoned(qint64 ownPid, const std::function<bool(qint64)> &isRunning) const;
 
     struct Read {
         std::optional<RecoveryCopy::Contents> contents;
-        QString error; // when there are no contents
+        QString error; // when there are no contents: the file's path and why
     };
+    // Reads a whole copy, without blocking: anything but a regular file is refused, and so is
+    // a file larger than the largest copy.
     static Read read(const QString &file);
     // Both return "" or why they failed.
     static QString rename(const QString &from, const QString &to);

@@ -697,5 +697,5 @@ RichTextControl::LoadResult RichTextControl::loadRichText(const RtfContent &cont
         runs.append({run.start, run.length, QColor(run.colour)});
     applyColourRuns(runs);
     m_fileFormat = TextFileFormat{};
-    return LoadResult{true, QString(), stamp};
+    return LoadResult{true, QString(), stamp, true};
 }

@@ -95,6 +95,7 @@ public:
         bool ok = false;
         QString error;   // the reason when not ok, a sentence for the user
         FileStamp stamp; // the file as it was read
+        bool richText = false; // an RTF file: only its text and colours were taken
     };
     // Replaces the whole content by the file's text (UTF-8, else Windows-1252; LF or CR LF), as
     // setText does, and remembers the file's format. An RTF file gives its text and colours. A file that cannot be read (see

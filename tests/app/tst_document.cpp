@@ -418,6 +418,66 @@ private slots:
         QTEST(editor.flag(), "flag");
     }
 
+    // A rich text (RTF) file read as a script: the hint line says so at once, and the first
+    // save over it asks before plain text replaces the RTF; saving under another name leaves
+    // the RTF file alone and does not ask.
+    void richTextFileAsksBeforeItIsSavedAsPlainText_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QMessageBox::StandardButton>("answer"); // NoButton: nothing is asked
+        QTest::addColumn<bool>("plainOnDisk");
+        QTest::newRow("Save, plain text") << "save" << QMessageBox::Save << true;
+        QTest::newRow("Save, Cancel") << "save" << QMessageBox::Cancel << false;
+        QTest::newRow("Close, Yes, Cancel") << "close yes" << QMessageBox::Cancel << false;
+        QTest::newRow("Save As another name") << "saveas" << QMessageBox::NoButton << false;
+    }
+    void richTextFileAsksBeforeItIsSavedAsPlainText()
+    {
+        QFETCH(QString, step);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, plainOnDisk);
+        Editor editor;
+        const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1 print 1;\\par}";
+        writeBytes(editor.c, rtf);
+        QSignalSpy hints(&editor.window, &EditorWindow::hintChanged);
+        QVERIFY(editor.document().loadEditorFile(editor.c));
+        QCOMPARE(hints.size(), 1);
+        QVERIFY2(hints.first().first().toString().contains(QStringLiteral("rich text (RTF)")),
+                 qPrintable(hints.first().first().toString()));
+        editor.type("x");
+
+        if (answer != QMessageBox::NoButton)
+            editor.fixture.prompts.queueButton(answer);
+        if (step == "save") {
+            QCOMPARE(editor.document().save(), plainOnDisk);
+        } else if (step == "saveas") {
+            editor.fixture.prompts.queueFile(editor.b);
+            editor.document().saveAs();
+            QCOMPARE(readBytes(editor.b), QByteArray("xprint 1;\n"));
+        } else {
+            editor.document().closeScript();
+            editor.press("Command3");
+            QVERIFY(editor.prompt()->isVisible());
+        }
+        QVERIFY(editor.fixture.prompts.allAnswersUsed());
+        QCOMPARE(editor.fixture.prompts.messages.size(), answer == QMessageBox::NoButton ? 0 : 1);
+        if (answer != QMessageBox::NoButton) {
+            const Prompts::Message asked = editor.fixture.prompts.messages.first();
+            QVERIFY2(asked.text.contains(editor.c) && asked.text.contains(QStringLiteral("plain text")),
+                     qPrintable(asked.text));
+            QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Cancel);
+        }
+        QCOMPARE(readBytes(editor.c), plainOnDisk ? QByteArray("xprint 1;\n") : rtf);
+        QCOMPARE(editor.flag(), QString::fromLatin1(plainOnDisk || step == "saveas" ? "YES" : "NO"));
+
+        // Plain text now, or another file: the next save asks nothing.
+        if (plainOnDisk || step == "saveas") {
+            editor.type("y");
+            QVERIFY(editor.document().save());
+            QCOMPARE(editor.fixture.prompts.messages.size(), plainOnDisk ? 1 : 0);
+        }
+    }
+
     void aScriptNamedOnTheCommandLineThatDoesNotExistIsCreatedBySave()
     {
         Editor editor;

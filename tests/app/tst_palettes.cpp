@@ -302,20 +302,28 @@ private slots:
         QCOMPARE(editor.window.action("mnuRec1")->text(), script);
     }
 
-    // With unsaved changes the palette's Open asks first, and "No" continues as File > Open.
-    void paletteOpenBehindThePromptIsFileOpen()
+    // With unsaved changes the palette's Open asks first, and "No" goes on with the palette's
+    // rules: the current folder, no PHP type, the remembered folder left alone.
+    void paletteOpenBehindThePromptKeepsThePaletteRules()
     {
         Editor editor;
-        editor.fixture.store.write("Options", "InitDir", QStringLiteral("/"));
+        QTemporaryDir scripts;
+        const QString script = scripts.filePath(QStringLiteral("p.pl"));
+        writeBytes(script, "print 1;\n");
+        QDir::setCurrent(scripts.path());
+        editor.fixture.store.write("Options", "InitDir", QStringLiteral("/elsewhere/x.pl"));
         editor.window.insertOverSelection(QStringLiteral("changed"));
         editor.toggle(Kind::File)->button(QStringLiteral("Image8"))->click();
         QVERIFY(editor.window.document().prompt()->isVisible());
         QVERIFY(editor.fixture.prompts.openRequests.isEmpty());
-        editor.fixture.prompts.queueFile(std::nullopt);
+        editor.fixture.prompts.queueFile(script);
         editor.window.document().prompt()->findChild<QAbstractButton *>("Command2")->click();
         QCOMPARE(editor.fixture.prompts.openRequests.size(), 1);
-        QCOMPARE(editor.fixture.prompts.openRequests[0].filters, scriptFilters());
-        QCOMPARE(editor.fixture.prompts.openRequests[0].initialDir, QStringLiteral("/"));
+        QCOMPARE(editor.fixture.prompts.openRequests[0].filters, scriptFilters().mid(0, 6));
+        QCOMPARE(editor.fixture.prompts.openRequests[0].initialDir, scripts.path());
+        QCOMPARE(editor.window.currentFile(), script);
+        QCOMPARE(editor.fixture.store.read("Options", "InitDir"), QStringLiteral("/elsewhere/x.pl"));
+        QCOMPARE(QDir::currentPath(), QDir(scripts.path()).canonicalPath());
     }
 
     // The palette's Save of a new script asks for a name in the current folder, saves, and

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readBytes(const QString &path)
@@ -340,6 +342,45 @@ private slots:
         QVERIFY(!QFile::exists(copy));
         QVERIFY(QFile::exists(editor->recovery().copyPath()));
         QCOMPARE(fixture.prompts.messages.size(), 0);
+    }
+
+    // A copy left by an ended editor that cannot be restored never blocks a start: it is told
+    // about once, set aside, and not offered again; with nothing to restore no window opens.
+    void damagedCopyIsToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: a FIFO
+        QTest::newRow("a FIFO named like a copy") << QByteArray();
+        QTest::newRow("a header that names more text than there is")
+            << QByteArray("VELMORA-RECOVERY 1\npath=Untitled\nencoding=utf-8\nline-ends=lf\ndisk=none\npid=7\n"
+                          "time=2026-01-01T00:00:00Z\nsize=9223372036854775807\n\ntext");
+    }
+    void damagedCopyIsToldOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        EditorFixture fixture;
+        fixture.skipFirstRunTipsAndWelcome();
+        fixture.store.write("Options", "Enhanced Clipboard", "0");
+        const RecoveryFolder folder(fixture.context.services.userFolders);
+        QVERIFY(folder.write(QStringLiteral("x"), "x").isEmpty()); // makes the folder
+        const QString name = RecoveryCopy::fileName(endedPid(), QStringLiteral("abc"), RecoveryCopy::Kind::Live);
+        const QString path = folder.filePath(name);
+        if (bytes.isNull())
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            writeBytes(path, bytes);
+
+        Startup first(fixture.context, QString(), [] { return 0.0; });
+        QVERIFY(first.run());
+        QCOMPARE(fixture.prompts.messages.size(), 1);
+        const Prompts::Message told = fixture.prompts.messages.first();
+        QVERIFY2(told.text.contains(folder.filePath(RecoveryCopy::setAsideName(name))), qPrintable(told.text));
+        QCOMPARE(told.icon, Prompts::Icon::Warning);
+        QVERIFY(!visibleWindow(QStringLiteral("frmRecover")));
+        QVERIFY(!QFileInfo::exists(path));
+
+        Startup second(fixture.context, QString(), [] { return 0.0; });
+        QVERIFY(second.run());
+        QCOMPARE(fixture.prompts.messages.size(), 1);
     }
 };
 

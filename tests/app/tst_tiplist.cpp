@@ -1,8 +1,11 @@
 #include "app/tiplist.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -37,6 +40,10 @@ private slots:
     void pickCoversEveryTipUniformly_data();
     void pickCoversEveryTipUniformly();
     void missingFileMessage();
+    void unreadableFileIsRefusedWithAReason_data();
+    void unreadableFileIsRefusedWithAReason();
+    void longTipIsCut_data();
+    void longTipIsCut();
 };
 
 void TstTipList::splitLines_data()
@@ -143,6 +150,58 @@ void TstTipList::missingFileMessage()
              QStringLiteral("That the TIPOFDAY.TXT file was not found? \r\n\r\nCreate a text file named TIPOFDAY.TXT "
                             "using NotePad with 1 tip per line. Then place it in the same directory as the "
                             "application. "));
+}
+
+void TstTipList::unreadableFileIsRefusedWithAReason_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo" << "pipe";
+    QTest::newRow("a folder") << "folder" << "folder";
+    QTest::newRow("larger than a tip file can be") << "large" << "MiB";
+}
+
+// What cannot be a tip file never blocks the start or fills memory: the list stays empty and
+// the reason is kept for the tip window.
+void TstTipList::unreadableFileIsRefusedWithAReason()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TIPOFDAY.TXT"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TIPOFDAY.TXT")));
+    else
+        writeFile(dir, QByteArray(TipList::MaxFileBytes + 1, 'x'));
+    TipList tips(sequence({0.5}));
+    QVERIFY(!tips.load(path));
+    QVERIFY(tips.isEmpty());
+    QVERIFY2(tips.loadError().contains(reason), qPrintable(tips.loadError()));
+}
+
+void TstTipList::longTipIsCut_data()
+{
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("shown");
+    const QString longest(TipList::MaxTipLength, QLatin1Char('a'));
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units
+    QTest::newRow("as long as a tip can be") << longest << longest;
+    QTest::newRow("one character more") << longest + QLatin1Char('b') << longest + QStringLiteral("...");
+    QTest::newRow("a pair of halves is not split")
+        << longest.left(TipList::MaxTipLength - 1) + emoji + QStringLiteral("cc")
+        << longest.left(TipList::MaxTipLength - 1) + QStringLiteral("...");
+}
+
+void TstTipList::longTipIsCut()
+{
+    QFETCH(QString, tip);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    TipList tips(sequence({0.0}));
+    QVERIFY(tips.load(writeFile(dir, tip.toUtf8() + "\r\nshort\r\n")));
+    QCOMPARE(tips.tips(), (QStringList{shown, QStringLiteral("short")}));
 }
 
 QTEST_GUILESS_MAIN(TstTipList)

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 const QString ShowTipsOn = QStringLiteral("Options/Show Tips at Startup=1");
 const QString ShowTipsOff = QStringLiteral("Options/Show Tips at Startup=0");
@@ -67,6 +69,7 @@ class TstTipWindow : public QObject {
 private slots:
     void creationStoresShowTipsAtOnce();
     void missingFileShowsMessageAndNextTipChangesNothing();
+    void unreadableFileSaysWhy();
     void tipFiles_data();
     void tipFiles();
     void longTipScrollsInsteadOfBeingCut_data();
@@ -97,6 +100,22 @@ void TstTipWindow::missingFileShowsMessageAndNextTipChangesNothing()
     QVERIFY(!shown.contains(QLatin1Char('\r')));
     QCOMPARE(shown, QString(TipList::missingFileMessage()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     f.nextTip();
+    f.nextTip();
+    QCOMPARE(f.tipText(), shown);
+}
+
+// A FIFO named like the tip file (it used to hold up the start until a writer came): the window
+// comes up at once and says which file could not be read, and why.
+void TstTipWindow::unreadableFileSaysWhy()
+{
+    Fixture f;
+    const QString path = f.missingFile();
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    f.open(path);
+    const QString shown = f.tipText();
+    QVERIFY2(shown.startsWith(QStringLiteral("That the TIPOFDAY.TXT file could not be read? \n\n") + path + QStringLiteral(": ")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("pipe")), qPrintable(shown));
     f.nextTip();
     QCOMPARE(f.tipText(), shown);
 }

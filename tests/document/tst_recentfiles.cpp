@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -128,6 +129,8 @@ private slots:
     void readOnlyProgramFolder();
     void perUserCopyComesFirst();
     void unwritableEverywhereIsSaidOnce();
+    void unreadableHistoryIsNeverWrittenOver_data();
+    void unreadableHistoryIsNeverWrittenOver();
     void history_data();
     void history();
     void historyMatchesLiteralWalk();
@@ -385,6 +388,64 @@ void TstRecentFiles::unwritableEverywhereIsSaidOnce()
     QCOMPARE(changed.count(), 3);
 }
 
+void TstRecentFiles::unreadableHistoryIsNeverWrittenOver_data()
+{
+    QTest::addColumn<bool>("userCopy"); // else the program folder's file
+    QTest::addColumn<bool>("fifo");     // else a regular file too large to read
+    QTest::newRow("program folder, FIFO") << false << true;
+    QTest::newRow("program folder, too large") << false << false;
+    QTest::newRow("per-user copy, FIFO") << true << true;
+    QTest::newRow("per-user copy, too large") << true << false;
+}
+
+// A history file that is a FIFO or too large is read without blocking and never written over.
+// Recent > More... says why it lists nothing; a push goes to the per-user copy when it is the
+// program folder's file, and is said once when the per-user copy is the one refused.
+void TstRecentFiles::unreadableHistoryIsNeverWrittenOver()
+{
+    QFETCH(bool, userCopy);
+    QFETCH(bool, fifo);
+    Fixture f;
+    f.storeEntries({"/p/1.pl", "/p/2.pl", "/p/3.pl", "/p/4.pl"});
+    const QString path = userCopy ? f.userHistoryPath : f.historyPath;
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray large = "#\r\n" + QByteArray("/p/old.pl#\r\n").repeated(RecentFiles::MaxHistoryBytes / 12 + 1);
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        writeFile(path, large);
+    RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
+    recent.load();
+
+    QCOMPARE(recent.history(0), QStringList());
+    QCOMPARE(f.prompts.messages.size(), 1);
+    const QString told = f.prompts.messages.takeFirst().text;
+    QVERIFY2(told.startsWith(QStringLiteral("The list of recent scripts cannot be read.\n") + path + QStringLiteral(": ")),
+             qPrintable(told));
+    QVERIFY2(told.contains(fifo ? QStringLiteral("pipe") : QStringLiteral("MiB")), qPrintable(told));
+
+    recent.pushRecent(QStringLiteral("/p/5.pl"));
+    recent.pushRecent(QStringLiteral("/p/6.pl"));
+    QCOMPARE(f.storedEntries(), (QStringList{"/p/6.pl", "/p/5.pl", "/p/1.pl", "/p/2.pl"}));
+    if (fifo) {
+        struct stat status;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    } else {
+        QCOMPARE(fileBytes(path).value_or("<missing>"), large);
+    }
+    if (userCopy) {
+        QCOMPARE(f.prompts.messages.size(), 1);
+        const QString message = f.prompts.messages.first().text;
+        QVERIFY2(message.startsWith(QStringLiteral("The list of recent scripts could not be saved.\n") + path),
+                 qPrintable(message));
+    } else {
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(fileBytes(f.userHistoryPath).value_or("<missing>"), QByteArray("#\r\n/p/3.pl#\r\n/p/4.pl#\r\n\r\n\r\n"));
+        QCOMPARE(recent.history(0), (QStringList{"/p/3.pl", "/p/4.pl"}));
+    }
+}
+
 void TstRecentFiles::history_data()
 {
     QTest::addColumn<QByteArray>("file"); // null: no history file
@@ -413,6 +474,10 @@ void TstRecentFiles::history_data()
     QTest::newRow("a # right after the head") << QByteArray("##\r\n/a#\r\n") << 0 << QStringList{"/a"};
     QTest::newRow("Latin-1 file") << QByteArray("#\r\n/d\xe9j\xe0.pl#\r\n") << 0
                                   << QStringList{QString::fromUtf8("/d\u00e9j\u00e0.pl")};
+    // Longer than any path: damage, left out and not counted against the limit.
+    const QByteArray longest(HistoryFile::MaxEntryLength, 'p');
+    QTest::newRow("an entry longer than a path is left out")
+        << "#\r\n" + longest + "x#\r\n" + longest + "#\r\n/b.pl#\r\n" << 2 << QStringList{longest, "/b.pl"};
 }
 
 void TstRecentFiles::history()

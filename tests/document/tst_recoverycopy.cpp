@@ -99,32 +99,39 @@ private slots:
         QVERIFY(RecoveryCopy::parseHeader(bytes.left(RecoveryCopy::MaxHeaderBytes)));
     }
 
-    // A file cut short or changed by hand is not taken for a copy.
+    // A file cut short or changed by hand is not taken for a copy; a damaged header is refused
+    // already when the folder lists the copies.
     void damagedIsRejected_data()
     {
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
-        QTest::newRow("text cut short") << QByteArray("\n\nabc") << QByteArray("\n\nab");
-        QTest::newRow("text longer") << QByteArray("\n\nabc") << QByteArray("\n\nabcd");
-        QTest::newRow("other magic") << QByteArray("VELMORA-RECOVERY 1") << QByteArray("VELMORA-RECOVERY 2");
-        QTest::newRow("key missing") << QByteArray("pid=4242\n") << QByteArray();
-        QTest::newRow("key twice") << QByteArray("pid=4242\n") << QByteArray("pid=4242\npid=4242\n");
-        QTest::newRow("unknown key") << QByteArray("pid=4242\n") << QByteArray("pid=4242\nx=1\n");
-        QTest::newRow("bad encoding") << QByteArray("encoding=utf-8") << QByteArray("encoding=latin-9");
-        QTest::newRow("bad pid") << QByteArray("pid=4242") << QByteArray("pid=-1");
-        QTest::newRow("bad size") << QByteArray("size=3") << QByteArray("size=x");
-        QTest::newRow("bad time") << QByteArray("time=2026") << QByteArray("time=x2026");
-        QTest::newRow("no empty line") << QByteArray("\n\nabc") << QByteArray("\nabc");
+        QTest::addColumn<bool>("inHeader");
+        QTest::newRow("text cut short") << QByteArray("\n\nabc") << QByteArray("\n\nab") << false;
+        QTest::newRow("text longer") << QByteArray("\n\nabc") << QByteArray("\n\nabcd") << false;
+        QTest::newRow("other magic") << QByteArray("VELMORA-RECOVERY 1") << QByteArray("VELMORA-RECOVERY 2") << true;
+        QTest::newRow("key missing") << QByteArray("pid=4242\n") << QByteArray() << true;
+        QTest::newRow("key twice") << QByteArray("pid=4242\n") << QByteArray("pid=4242\npid=4242\n") << true;
+        QTest::newRow("unknown key") << QByteArray("pid=4242\n") << QByteArray("pid=4242\nx=1\n") << true;
+        QTest::newRow("bad encoding") << QByteArray("encoding=utf-8") << QByteArray("encoding=latin-9") << true;
+        QTest::newRow("bad pid") << QByteArray("pid=4242") << QByteArray("pid=-1") << true;
+        QTest::newRow("bad size") << QByteArray("size=3") << QByteArray("size=x") << true;
+        QTest::newRow("size beyond any text") << QByteArray("size=3") << QByteArray("size=9223372036854775807") << true;
+        QTest::newRow("size past 64 bits") << QByteArray("size=3") << QByteArray("size=18446744073709551616") << true;
+        QTest::newRow("negative file size") << QByteArray("disk=none") << QByteArray("disk=-5 1 2 3") << true;
+        QTest::newRow("bad time") << QByteArray("time=2026") << QByteArray("time=x2026") << true;
+        QTest::newRow("no empty line") << QByteArray("\n\nabc") << QByteArray("\nabc") << true;
     }
     void damagedIsRejected()
     {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
+        QFETCH(bool, inHeader);
         QByteArray bytes = RecoveryCopy::fileBytes(sampleHeader(), "abc");
         QVERIFY(RecoveryCopy::parse(bytes));
         QVERIFY(bytes.contains(from));
         bytes.replace(from, to);
         QVERIFY(!RecoveryCopy::parse(bytes));
+        QCOMPARE(RecoveryCopy::parseHeader(bytes).has_value(), !inHeader);
     }
 
     void owner_data()
@@ -135,7 +142,9 @@ private slots:
         QTest::newRow("live copy") << RecoveryCopy::fileName(812, QStringLiteral("k2j4"), Kind::Live) << 812LL << false;
         QTest::newRow("claimed copy") << RecoveryCopy::fileName(9, RecoveryCopy::newToken(), Kind::Claimed) << 9LL
                                       << false;
-        QTest::newRow("temporary of a write") << ".812-k2j4.recovery.x1y2.tmp" << 812LL << true;
+        QTest::newRow("temporary of a write") << ".812-k2j4.recovery.812-x1y2.tmp" << 812LL << true;
+        QTest::newRow("temporary of an older version") << ".812-k2j4.recovery.x1y2.tmp" << 812LL << true;
+        QTest::newRow("set aside") << RecoveryCopy::setAsideName(QStringLiteral("812-k2j4.claimed")) << 0LL << false;
         QTest::newRow("hidden, not temporary") << ".812-k2j4.recovery" << 0LL << false;
         QTest::newRow("temporary suffix, not hidden") << "812-k2j4.recovery.x1y2.tmp" << 0LL << false;
         QTest::newRow("other file") << "notes.txt" << 0LL << false;
@@ -184,8 +193,8 @@ private slots:
         QCOMPARE(schedule.due().value_or(-1), due);
     }
 
-    // Only copies whose owner has ended are claimed; live ones, this editor's own, files of
-    // others and unreadable copies stay as they are; temporary files of ended writers go.
+    // Only copies whose owner has ended are claimed; live ones, this editor's own and files of
+    // others stay as they are; temporary files of ended writers go.
     void claimsAbandonedCopies()
     {
         QTemporaryDir dir;
@@ -199,17 +208,18 @@ private slots:
         const QStringList staying = {RecoveryCopy::fileName(live, QStringLiteral("bbbb"), Kind::Live),
                                      RecoveryCopy::fileName(own, QStringLiteral("cccc"), Kind::Live),
                                      RecoveryCopy::fileName(live, QStringLiteral("dddd"), Kind::Claimed),
-                                     RecoveryCopy::fileName(ended, QStringLiteral("eeee"), Kind::Live), // damaged
                                      QStringLiteral("notes.txt")};
         writeBytes(folder.filePath(endedCopy), endedBytes);
         writeBytes(folder.filePath(endedClaim), endedBytes);
         for (const QString &name : staying)
-            writeBytes(folder.filePath(name), name == staying[3] ? QByteArray("VELMORA-RECOVERY 1\n") : endedBytes);
-        writeBytes(folder.filePath(QStringLiteral(".300-ffff.recovery.k2.tmp")), "half");
-        writeBytes(folder.filePath(QStringLiteral(".200-gggg.recovery.k2.tmp")), "being written");
+            writeBytes(folder.filePath(name), endedBytes);
+        writeBytes(folder.filePath(QStringLiteral(".300-ffff.recovery.300-k2.tmp")), "half");
+        writeBytes(folder.filePath(QStringLiteral(".200-gggg.recovery.200-k2.tmp")), "being written");
 
-        const QList<RecoveryFolder::Claimed> claimed =
+        const RecoveryFolder::Abandoned abandoned =
             folder.claimAbandoned(own, [&](qint64 pid) { return pid == live || pid == own; });
+        const QList<RecoveryFolder::Claimed> &claimed = abandoned.copies;
+        QVERIFY(abandoned.damaged.isEmpty());
 
         QCOMPARE(claimed.size(), 2);
         for (const RecoveryFolder::Claimed &copy : claimed) {
@@ -222,10 +232,57 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath(endedClaim)));
         for (const QString &name : staying)
             QVERIFY2(QFile::exists(folder.filePath(name)), qPrintable(name));
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral(".300-ffff.recovery.k2.tmp"))));
-        QVERIFY(QFile::exists(folder.filePath(QStringLiteral(".200-gggg.recovery.k2.tmp"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral(".300-ffff.recovery.300-k2.tmp"))));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral(".200-gggg.recovery.200-k2.tmp"))));
         // Claimed once: the claimer is running now, so nobody else claims it again.
-        QVERIFY(folder.claimAbandoned(own + 1, [&](qint64 pid) { return pid == own || pid == live; }).isEmpty());
+        QVERIFY(folder.claimAbandoned(own + 1, [&](qint64 pid) { return pid == own || pid == live; }).copies.isEmpty());
+    }
+
+    // A copy of an ended editor that cannot be restored is reported once and set aside under a
+    // name that is never offered; reading it never blocks.
+    void damagedCopiesAreSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: a FIFO
+        QTest::addColumn<QString>("reason");
+        const QByteArray whole = RecoveryCopy::fileBytes(sampleHeader(), "text");
+        QTest::newRow("a FIFO") << QByteArray() << "pipe";
+        QTest::newRow("text cut short") << whole.chopped(1) << "not a complete recovery copy";
+        QTest::newRow("a size no text has") << QByteArray(whole).replace("size=4", "size=9223372036854775807")
+                                            << "not a complete recovery copy";
+        QTest::newRow("header only") << QByteArray("VELMORA-RECOVERY 1\n") << "not a complete recovery copy";
+    }
+    void damagedCopiesAreSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const RecoveryFolder folder(foldersIn(dir));
+        QVERIFY(folder.write(QStringLiteral("x"), "x").isEmpty()); // makes the folder
+        const QString name = RecoveryCopy::fileName(endedPid(), QStringLiteral("aaaa"), Kind::Claimed);
+        if (bytes.isNull())
+            QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(name)).constData(), 0600), 0);
+        else
+            writeBytes(folder.filePath(name), bytes);
+        const auto nobodyRuns = [](qint64) { return false; };
+
+        const RecoveryFolder::Abandoned abandoned = folder.claimAbandoned(1, nobodyRuns);
+        QVERIFY(abandoned.copies.isEmpty());
+        QCOMPARE(abandoned.damaged.size(), 1);
+        const RecoveryFolder::SetAside &aside = abandoned.damaged.first();
+        QCOMPARE(aside.file, folder.filePath(RecoveryCopy::setAsideName(name)));
+        QVERIFY2(aside.reason.contains(reason), qPrintable(aside.reason));
+        QVERIFY(!QFileInfo::exists(folder.filePath(name)));
+        QVERIFY(QFileInfo(aside.file).exists());
+        if (!bytes.isNull())
+            QCOMPARE(readBytes(aside.file), bytes);
+
+        const RecoveryFolder::Abandoned again = folder.claimAbandoned(2, nobodyRuns);
+        QVERIFY(again.copies.isEmpty());
+        QVERIFY(again.damaged.isEmpty());
+        // Restoring it by its name does not block either.
+        const RecoveryFolder::Read read = RecoveryFolder::read(aside.file);
+        QVERIFY(!read.contents);
+        QVERIFY2(read.error.startsWith(aside.file + QStringLiteral(": ")), qPrintable(read.error));
     }
 
     // Two editors starting together: every copy is claimed by exactly one of them.
@@ -242,12 +299,13 @@ private slots:
         auto first = QtConcurrent::run([&] { return folder.claimAbandoned(1, running); });
         auto second = QtConcurrent::run([&] { return folder.claimAbandoned(2, running); });
         QSet<QByteArray> texts;
-        for (const RecoveryFolder::Claimed &copy : first.result() + second.result()) {
+        for (const RecoveryFolder::Claimed &copy : first.result().copies + second.result().copies) {
             const RecoveryFolder::Read read = RecoveryFolder::read(copy.file);
             QVERIFY2(read.contents, qPrintable(read.error));
             texts.insert(read.contents->utf8Text);
         }
-        QCOMPARE(first.result().size() + second.result().size(), copies);
+        QCOMPARE(first.result().copies.size() + second.result().copies.size(), copies);
+        QVERIFY(first.result().damaged.isEmpty() && second.result().damaged.isEmpty());
         QCOMPARE(texts.size(), copies);
     }
 

@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Encoding = TextFileFormat::Encoding;
@@ -34,6 +35,7 @@ private slots:
     void failedWriteLeavesTheOldText_data();
     void failedWriteLeavesTheOldText();
     void stampShowsChangesByOthers();
+    void saveCutShortIsCleanedUpByTheNextSave();
 };
 
 namespace {
@@ -314,6 +316,61 @@ void TestScriptFile::stampShowsChangesByOthers()
 
     QVERIFY(QFile::remove(path));
     QVERIFY(!stampOf(path).exists);
+}
+
+// A save killed half way leaves its temporary file; the next save of that file removes it, and
+// leaves alone what is not such a leftover: another file's, one whose writer still runs, one of
+// another user, names of another pattern.
+void TestScriptFile::saveCutShortIsCleanedUpByTheNextSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.pl"));
+    QVERIFY(writeBytes(path, OldText));
+
+    // The child's save runs into a file size limit and is killed by it, as a kill would end it.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        struct rlimit noCore {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        writeScriptFile(path, QByteArray(100000, 'x'), Utf8Lf);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ, "the save was to be cut short");
+    const QString leftover = QStringLiteral(".script.pl.%1-").arg(child);
+    const QStringList left = entries(dir.path()).filter(leftover);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(readBytes(path), OldText);
+
+    const QStringList kept = {
+        QStringLiteral(".other.pl.%1-k2.tmp").arg(child),   // another file's
+        QStringLiteral(".script.pl.1-k2.tmp"),               // its writer runs
+        QStringLiteral(".script.pl.k2.tmp"),                 // no writer in the name
+        QStringLiteral(".script.pl.%1-k2.tmp.keep").arg(child),
+        QStringLiteral("script.pl.%1-k2.tmp").arg(child),
+    };
+    for (const QString &name : kept)
+        QVERIFY(writeBytes(dir.filePath(name), "x"));
+    QString foreign;
+    if (::geteuid() == 0) {
+        foreign = QStringLiteral(".script.pl.%1-f00.tmp").arg(child);
+        QVERIFY(writeBytes(dir.filePath(foreign), "x"));
+        QCOMPARE(::chown(QFile::encodeName(dir.filePath(foreign)).constData(), 65534, 65534), 0);
+    }
+
+    const ScriptWriteResult result = writeScriptFile(path, "new;", Utf8Lf);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(path), QByteArray("new;\n"));
+    QStringList expected = kept;
+    expected << QStringLiteral("script.pl");
+    if (!foreign.isEmpty())
+        expected << foreign;
+    expected.sort();
+    QCOMPARE(entries(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestScriptFile)

@@ -4,9 +4,10 @@
 #   1. Editor A opens a Windows-1252 script with CR LF line ends; text with characters outside
 #      ASCII is typed, and A's recovery copy appears holding it.
 #   2. Editor B, started while A runs, offers nothing and leaves A's copy alone.
-#   3. A is killed (SIGKILL). Editor C offers the copy; Restore starts editor D with the text
-#      under the script's caption; File > Save in D writes the script byte for byte in its own
-#      encoding and line ends, and the copy is gone.
+#   3. A is killed (SIGKILL). A FIFO named like another copy of A's lies in the folder. Editor C
+#      starts all the same, says the FIFO cannot be restored and sets it aside, and offers the
+#      copy; Restore starts editor D with the text under the script's caption; File > Save in D
+#      writes the script byte for byte in its own encoding and line ends, and the copy is gone.
 #
 #   recovery_e2e.sh [program-folder]
 # Logs are kept on failure (or with E2E_KEEP=1).
@@ -97,10 +98,17 @@ pass "an editor started beside a running one does not offer its copy"
 # 3. A dies; C offers the copy; Restore brings up D, whose save writes the script.
 kill -KILL "$a_pid"
 wait "$a_pid" 2>/dev/null
+a_ended=$a_pid
 a_pid=
 [ -f "$a_copy" ] || fail "A's copy went with A"
+fifo=$recovery/$a_ended-fifo.recovery
+mkfifo "$fifo" || fail "cannot make $fifo"
 "$program/ondrel" >"$work/c.out" 2>"$work/c.err" &
 c_pid=$!
+await "C's message about the damaged copy" window_of "$c_pid" "^Velmora Editor$"
+keys "$found" Return
+[ -p "$fifo.damaged" ] && [ ! -e "$fifo" ] || fail "the FIFO was not set aside: $(ls "$recovery" | paste -sd ' ')"
+pass "a FIFO among the copies is told about and set aside, and does not hold up the start"
 await "C's offer" window_of "$c_pid" "^Recover Unsaved Text$"
 offer=$found
 [ -f "$a_copy" ] && fail "C offers the copy but has not claimed it"
