@@ -28,9 +28,15 @@ QString refusal(const struct stat &status, qint64 sizeLimit, const QString &use)
         return QStringLiteral("It is a device, not a file that can be %1.").arg(use);
     if (!S_ISREG(status.st_mode))
         return QStringLiteral("It is not a regular file.");
-    if (status.st_size > sizeLimit)
-        return QStringLiteral("The file is %1; files up to %2 can be %3.")
-            .arg(sizeText(status.st_size), sizeText(sizeLimit), use);
+    if (status.st_size > sizeLimit) {
+        QString size = sizeText(status.st_size);
+        QString limit = sizeText(sizeLimit);
+        if (size == limit) { // just over the limit: rounded, both would read the same
+            size = QStringLiteral("%1 bytes").arg(QLocale::system().toString(qint64(status.st_size)));
+            limit = QStringLiteral("%1 bytes").arg(QLocale::system().toString(sizeLimit));
+        }
+        return QStringLiteral("The file is %1; files up to %2 can be %3.").arg(size, limit, use);
+    }
     return QString();
 }
 

@@ -59,6 +59,12 @@ void TestScriptReading::refusesWhatCannotBeEdited_data()
                                     << QStringLiteral("It is a device, not a file that can be edited.");
     QTest::newRow("one byte too large") << QStringLiteral("script.pl") << qint64(99)
                                         << QStringLiteral("The file is 100 bytes; files up to 99 bytes can be edited.");
+    // Rounded, both sizes would read "4.00 MiB".
+    const QLocale locale = QLocale::system();
+    QTest::newRow("just over a large limit")
+        << QStringLiteral("large.pl") << qint64(4 << 20)
+        << QStringLiteral("The file is %1 bytes; files up to %2 bytes can be edited.")
+               .arg(locale.toString(qint64(4 << 20) + 1), locale.toString(qint64(4 << 20)));
 }
 
 void TestScriptReading::refusesWhatCannotBeEdited()
@@ -70,6 +76,9 @@ void TestScriptReading::refusesWhatCannotBeEdited()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
     QVERIFY(!writeFile(dir.filePath(QStringLiteral("script.pl")), QByteArray(100, 'x')).isEmpty());
+    QFile large(dir.filePath(QStringLiteral("large.pl")));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize((4 << 20) + 1));
+    large.close();
 
     const ScriptBytes read = readScriptBytes(QDir(dir.path()).filePath(name), sizeLimit);
     QVERIFY(!read.ok);
