@@ -12,12 +12,13 @@
 #include <QUrl>
 
 namespace {
-// The window a prompt is shown over. Once the prompt has closed, that window is made active
-// again: left alone, the window manager may hand the keys to another window (the main window
-// instead of the Find window under "Phrase Not Found"), and Enter and Esc miss their window.
+// The window a prompt is shown over: the one named, else the active one. Once the prompt has
+// closed, that window is made active again: left alone, the window manager may hand the keys to
+// another window (the main window instead of the Find window under "Phrase Not Found"), and
+// Enter and Esc miss their window.
 class PromptOwner {
 public:
-    PromptOwner() : m_window(QApplication::activeWindow()) {}
+    explicit PromptOwner(QWidget *owner = nullptr) : m_window(owner ? owner->window() : QApplication::activeWindow()) {}
     ~PromptOwner()
     {
         if (m_window && m_window->isVisible())
@@ -94,8 +95,12 @@ std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileD
 
 QMessageBox::StandardButton DialogPrompts::message(const Message &message)
 {
-    const PromptOwner owner;
+    const PromptOwner owner(message.owner);
     QMessageBox box(toQt(message.icon), message.title, message.text, message.buttons, owner.window());
+    box.setTextFormat(Qt::PlainText);
+    // Over a window that stays on top, the box must too, or it opens behind that window.
+    if (owner.window() && owner.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     keepTitleVisible(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
