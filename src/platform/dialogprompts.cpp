@@ -1,6 +1,7 @@
 #include "dialogprompts.h"
 
 #include "fitting.h"
+#include "windowplacement.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -59,8 +60,9 @@ void keepTitleVisible(QMessageBox &box)
 
 std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileDialog::AcceptMode mode)
 {
-    const PromptOwner owner;
+    const PromptOwner owner(request.owner);
     QFileDialog dialog(owner.window(), request.title, request.initialDir);
+    keepAboveOwner(&dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filters.isEmpty()) {
@@ -98,9 +100,7 @@ QMessageBox::StandardButton DialogPrompts::message(const Message &message)
     const PromptOwner owner(message.owner);
     QMessageBox box(toQt(message.icon), message.title, message.text, message.buttons, owner.window());
     box.setTextFormat(Qt::PlainText);
-    // Over a window that stays on top, the box must too, or it opens behind that window.
-    if (owner.window() && owner.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepAboveOwner(&box);
     keepTitleVisible(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

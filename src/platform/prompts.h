@@ -40,6 +40,7 @@ public:
         QList<FileFilter> filters;
         int selectedFilter = 0; // index into filters
         QStringList places{};   // folders offered in the dialog's side bar besides the usual ones
+        QWidget *owner = nullptr; // the window the dialog is shown over; none: the active window
     };
 
     virtual ~Prompts() = default;

@@ -36,3 +36,10 @@ void centreWhenFirstShown(QWidget *window)
 {
     window->installEventFilter(new FirstShowCentring(window));
 }
+
+void keepAboveOwner(QWidget *dialog)
+{
+    const QWidget *owner = dialog->parentWidget();
+    if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+}
