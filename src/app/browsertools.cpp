@@ -20,7 +20,7 @@ void defineBrowserCommands(CommandRegistry &commands, EditorHost &host, EditorCo
             *dialog = new CgiDialog(host.hostWindow());
             QObject::connect(*dialog, &CgiDialog::runRequested, host.hostWindow(), [&host, &context](const QString &address) {
                 QString error;
-                if (!openBrowserWindow(address, host.hostWindow(), error)) {
+                if (!openBrowserWindow(address, host.hostWindow(), context.services.store, error)) {
                     context.services.prompts.message(
                         {usertexts::withReason(QStringLiteral("The browser window could not be opened."), error),
                          usertexts::ProgramTitle, Prompts::Icon::Warning, QMessageBox::Ok});

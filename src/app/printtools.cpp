@@ -6,6 +6,7 @@
 #include "editorcontext.h"
 #include "editorhost.h"
 #include "platform/printer.h"
+#include "printing/printersetup.h"
 #include "printing/printwindow.h"
 
 #include <QPointer>
@@ -22,5 +23,7 @@ void definePrintCommands(CommandRegistry &commands, EditorHost &host, EditorCont
         }
         (*window)->open();
     });
-    commands.define(Command::PrinterSetup, [&host, &context] { context.services.printer.setup(host.hostWindow()); });
+    commands.define(Command::PrinterSetup, [&host, &context] {
+        openPrinterSetup(context.services.printer, context.services.prompts, host.hostWindow());
+    });
 }

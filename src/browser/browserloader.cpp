@@ -7,12 +7,12 @@
 
 namespace {
 
-using OpenBrowser = QWidget *(*)(const QString &, QWidget *);
+using OpenBrowser = QWidget *(*)(const QString &, QWidget *, SettingsStore &);
 const char FactoryName[] = "velmora_open_browser";
 
 } // namespace
 
-QWidget *openBrowserWindow(const QString &startingAddress, QWidget *parent, QString &error)
+QWidget *openBrowserWindow(const QString &startingAddress, QWidget *parent, SettingsStore &settings, QString &error)
 {
     static OpenBrowser open = nullptr;
     // A program linked with the library (the tests) has the function already.
@@ -30,5 +30,5 @@ QWidget *openBrowserWindow(const QString &startingAddress, QWidget *parent, QStr
             return nullptr;
         }
     }
-    return open(startingAddress, parent);
+    return open(startingAddress, parent, settings);
 }

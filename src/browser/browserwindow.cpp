@@ -1,10 +1,16 @@
 #include "browserwindow.h"
 
+#include "browsersize.h"
+#include "settings/settings.h"
+
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -27,6 +33,11 @@ void allowEngineAsRoot()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
 }
 
+QString read(const SettingsStore &settings, const SettingKey &key)
+{
+    return settings.read(QLatin1String(key.section), QLatin1String(key.name));
+}
+
 QAction *action(QObject *parent, const char *name, const QString &caption, const QIcon &icon = {})
 {
     auto *item = new QAction(icon, caption, parent);
@@ -36,7 +47,8 @@ QAction *action(QObject *parent, const char *name, const QString &caption, const
 
 } // namespace
 
-BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent, Qt::Window)
+BrowserWindow::BrowserWindow(SettingsStore &settings, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), m_settings(settings)
 {
     allowEngineAsRoot();
     m_view = new QWebEngineView(this);
@@ -111,6 +123,26 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent, Qt::Window)
         m_busy = false;
         showLocation();
     });
+
+    // Without a size of its own the window would open at its contents' size hint, a few
+    // dozen pixels with no room for the page, wherever maximising is not done for it.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    setMinimumSize(browsersize::smallest(available));
+    resize(browsersize::opening(read(settings, keys::BrowserWidth), read(settings, keys::BrowserHeight), available));
+    move(available.center() - rect().center());
+}
+
+void BrowserWindow::closeEvent(QCloseEvent *event)
+{
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    if (size.isValid()) {
+        m_settings.write(QLatin1String(keys::BrowserWidth.section), QLatin1String(keys::BrowserWidth.name),
+                         QString::number(size.width()));
+        m_settings.write(QLatin1String(keys::BrowserHeight.section), QLatin1String(keys::BrowserHeight.name),
+                         QString::number(size.height()));
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void BrowserWindow::start(const QString &startingAddress)
@@ -148,9 +180,10 @@ void BrowserWindow::showLocation()
 
 // The editor loads this library only when the first browser window opens and finds the window
 // through this function, so the web engine costs nothing until then.
-extern "C" Q_DECL_EXPORT QWidget *velmora_open_browser(const QString &startingAddress, QWidget *parent)
+extern "C" Q_DECL_EXPORT QWidget *velmora_open_browser(const QString &startingAddress, QWidget *parent,
+                                                       SettingsStore &settings)
 {
-    auto *window = new BrowserWindow(parent);
+    auto *window = new BrowserWindow(settings, parent);
     window->start(startingAddress);
     return window;
 }

@@ -1,5 +1,6 @@
 #include "updatecheck.h"
 
+#include "document/textfilecodec.h"
 #include "platform/httpfetch.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
@@ -12,10 +13,20 @@ UpdateCheck::UpdateCheck(HttpFetch &http, Prompts &prompts, Hooks hooks)
 {
 }
 
+namespace {
+// A reply is shown only as far as a version text could go: a whole web page in a message box
+// would fill the screen and take seconds to lay out.
+QString shown(const QString &published)
+{
+    constexpr int Longest = 200;
+    return published.size() <= Longest ? published : published.left(Longest) + QStringLiteral("\u2026");
+}
+} // namespace
+
 QString UpdateCheck::newerMessage(const QString &installed, const QString &published)
 {
     return QStringLiteral("A newer version of VMR is available.  The version installed on this machine is ") + installed
-        + QStringLiteral(" -- The current available version is ") + published;
+        + QStringLiteral(" -- The current available version is ") + shown(published);
 }
 
 QString UpdateCheck::sameMessage()
@@ -25,7 +36,7 @@ QString UpdateCheck::sameMessage()
 
 QString UpdateCheck::unexpectedMessage(const QString &published)
 {
-    return QStringLiteral("The update server answered with an unexpected version text: ") + published;
+    return QStringLiteral("The update server answered with an unexpected version text: ") + shown(published);
 }
 
 void UpdateCheck::tell(const QString &text)
@@ -39,15 +50,15 @@ void UpdateCheck::run(const QString &address, const QString &installedVersion)
     QCoreApplication::processEvents();
     m_hooks.setHint(Downloading);
     m_hooks.setBusy(true);
-    const HttpFetch::Result answer = m_http.get(address, TimeoutMs);
+    const HttpFetch::Result answer = m_http.get(address, TimeoutMs, SizeLimit);
     m_hooks.setBusy(false);
 
     if (!answer.ok) {
         m_hooks.setHint(TimeOutHint);
-        tell(TimeOutMessage);
+        tell(usertexts::withReason(TimeOutMessage, answer.error));
         return;
     }
-    const QString published = answer.text.trimmed();
+    const QString published = decodeBody(answer.body, answer.contentType, TextFileCodec::decodeCharacters).trimmed();
     if (published.isEmpty()) {
         m_hooks.setHint(NoAnswer);
         return;

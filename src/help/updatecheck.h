@@ -8,7 +8,8 @@ class HttpFetch;
 class Prompts;
 
 // Help > Check For Update: fetches the published version text, compares it with the installed
-// version and tells the user the outcome in the hint line or a message box.
+// version and tells the user the outcome in the hint line or a message box. A failed fetch is
+// told with its reason; a long reply is shown cut short.
 class UpdateCheck {
 public:
     static inline const QString Downloading = QStringLiteral("Downloading Information");
@@ -17,6 +18,8 @@ public:
     static inline const QString TimeOutHint = QStringLiteral("Unable To Connect: Time Out");
     static inline const QString TimeOutMessage = QStringLiteral("Could Not Connect: Time Out");
     static constexpr int TimeoutMs = 20000;
+    // A version text is a few bytes; a larger answer is no version file.
+    static constexpr qint64 SizeLimit = 1024 * 1024;
 
     struct Hooks {
         std::function<void(const QString &)> setHint;

@@ -254,7 +254,7 @@ void ImportHtmlWindow::fetchAndConvert(const QString &address)
         m_status->repaint();
         setStatus(QStringLiteral("Downloading ") + address);
         m_fetching = true;
-        fetched = m_services.http.get(address, FetchTimeoutMs);
+        fetched = m_services.http.get(address, FetchTimeoutMs, webPageSizeLimit());
         m_fetching = false;
     }
     if (!fetched.ok) {
@@ -265,7 +265,7 @@ void ImportHtmlWindow::fetchAndConvert(const QString &address)
         return;
     }
     setStatus(QStringLiteral("URL Recieved"));
-    convertText(fetched.text);
+    convertText(webPageText(fetched.body, fetched.contentType));
 }
 
 void ImportHtmlWindow::browse()

@@ -2,6 +2,10 @@
 
 #include "document/scriptreading.h"
 #include "document/textfilecodec.h"
+#include "platform/httpfetch.h"
+#include "platform/regularfile.h"
+
+#include <algorithm>
 
 bool isWebAddress(const QString &field)
 {
@@ -11,8 +15,18 @@ bool isWebAddress(const QString &field)
 
 ImportFile readImportFile(const QString &path)
 {
-    const ScriptBytes read = readScriptBytes(path);
+    const FileBytes read = readRegularFile(path, editableSizeLimit(), QStringLiteral("imported"));
     if (!read.ok)
         return {false, {}, read.error};
     return {true, TextFileCodec::decodeCharacters(read.bytes), {}};
+}
+
+qint64 webPageSizeLimit()
+{
+    return std::min<qint64>(256 * 1024 * 1024, editableSizeLimit());
+}
+
+QString webPageText(const QByteArray &body, const QByteArray &contentType)
+{
+    return decodeBody(body, contentType, TextFileCodec::decodeCharacters);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Where the import window's text comes from: its file field names a web address or a file.
@@ -16,3 +17,9 @@ struct ImportFile {
 // Reads the whole file named by the field. Only a regular file of a size the editor can hold
 // is read; anything else (a folder, a device, a name that is not there) fails.
 ImportFile readImportFile(const QString &path);
+
+// The largest web page fetched for import: what the editor could hold as a file, at most 256 MiB.
+qint64 webPageSizeLimit();
+// A fetched page's text: by the charset its server or its <meta> tag declares, else by the
+// rule for files (UTF-8 when valid, else Windows-1252).
+QString webPageText(const QByteArray &body, const QByteArray &contentType);

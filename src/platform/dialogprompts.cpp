@@ -1,6 +1,7 @@
 #include "dialogprompts.h"
 
 #include "fitting.h"
+#include "windowplacement.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -12,12 +13,13 @@
 #include <QUrl>
 
 namespace {
-// The window a prompt is shown over. Once the prompt has closed, that window is made active
-// again: left alone, the window manager may hand the keys to another window (the main window
-// instead of the Find window under "Phrase Not Found"), and Enter and Esc miss their window.
+// The window a prompt is shown over: the one named, else the active one. Once the prompt has
+// closed, that window is made active again: left alone, the window manager may hand the keys to
+// another window (the main window instead of the Find window under "Phrase Not Found"), and
+// Enter and Esc miss their window.
 class PromptOwner {
 public:
-    PromptOwner() : m_window(QApplication::activeWindow()) {}
+    explicit PromptOwner(QWidget *owner = nullptr) : m_window(owner ? owner->window() : QApplication::activeWindow()) {}
     ~PromptOwner()
     {
         if (m_window && m_window->isVisible())
@@ -58,8 +60,9 @@ void keepTitleVisible(QMessageBox &box)
 
 std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileDialog::AcceptMode mode)
 {
-    const PromptOwner owner;
+    const PromptOwner owner(request.owner);
     QFileDialog dialog(owner.window(), request.title, request.initialDir);
+    keepAboveOwner(&dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filters.isEmpty()) {
@@ -94,8 +97,10 @@ std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileD
 
 QMessageBox::StandardButton DialogPrompts::message(const Message &message)
 {
-    const PromptOwner owner;
+    const PromptOwner owner(message.owner);
     QMessageBox box(toQt(message.icon), message.title, message.text, message.buttons, owner.window());
+    box.setTextFormat(Qt::PlainText);
+    keepAboveOwner(&box);
     keepTitleVisible(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -2,7 +2,7 @@
 
 #include "prompts.h"
 
-// Prompts shown with Qt's standard dialogs over the active window.
+// Prompts shown with Qt's standard dialogs over the active window (a message over its owner).
 class DialogPrompts : public Prompts {
 public:
     QMessageBox::StandardButton message(const Message &message) override;

@@ -13,11 +13,14 @@ class Prompts {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
 
+    // Shown as plain text: a file name or a server's reply in it is never taken as markup.
     struct Message {
         QString text;
         QString title;
         Icon icon = Icon::None;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        // The window the message is about, which it is shown over; none: the active window.
+        QWidget *owner = nullptr;
     };
 
     // One entry of a file dialog's type list: the text shown and its patterns ("*.pl;*.cgi").
@@ -37,6 +40,7 @@ public:
         QList<FileFilter> filters;
         int selectedFilter = 0; // index into filters
         QStringList places{};   // folders offered in the dialog's side bar besides the usual ones
+        QWidget *owner = nullptr; // the window the dialog is shown over; none: the active window
     };
 
     virtual ~Prompts() = default;

@@ -1,5 +1,7 @@
 #include "systemprinter.h"
 
+#include "windowplacement.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -38,6 +40,7 @@ void SystemPrinter::setup(QWidget *parent)
     if (!printer)
         return;
     QPrintDialog dialog(printer, parent);
+    keepAboveOwner(&dialog);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.exec();

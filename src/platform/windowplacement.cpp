@@ -135,3 +135,10 @@ void keepOnScreen(QWidget *window)
 {
     window->installEventFilter(new ScreenKeeping(window));
 }
+
+void keepAboveOwner(QWidget *dialog)
+{
+    const QWidget *owner = dialog->parentWidget();
+    if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+}

@@ -29,3 +29,7 @@ QList<QRect> availableScreenAreas();
 // Every time the window is shown, moves it so that its frame lies on a screen, wherever its
 // stored or computed place would put it.
 void keepOnScreen(QWidget *window);
+
+// Gives a dialog the stay-on-top hint when the window it belongs to (its parent's window) has
+// it; otherwise the dialog would open behind its own owner. Call before the dialog is shown.
+void keepAboveOwner(QWidget *dialog);

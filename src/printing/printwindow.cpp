@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "printersetup.h"
 #include "printjob.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ PrintWindow::PrintWindow(Printer &printer, Prompts &prompts, QsciScintillaBase &
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_print, &QPushButton::clicked, this, &PrintWindow::print);
-    connect(m_setup, &QPushButton::clicked, this, [this] { m_printer.setup(this); });
+    connect(m_setup, &QPushButton::clicked, this, [this] { openPrinterSetup(m_printer, m_prompts, this); });
     connect(m_cancel, &QPushButton::clicked, this, &PrintWindow::reject);
 }
 
@@ -123,10 +124,12 @@ void PrintWindow::print()
         finish(QStringLiteral("Not printed"));
         return;
     }
-    if (!printFormatted(m_text, *device)) {
+    QString error;
+    if (!printFormatted(m_text, *device, error)) {
         const QString where = device->outputFileName().isEmpty() ? device->printerName() : device->outputFileName();
-        m_prompts.message({QStringLiteral("The script could not be printed on %1.").arg(where),
-                           usertexts::ProgramTitle, Prompts::Icon::Warning});
+        // Owned by this window, which stays on top: over the editor the message would open behind it.
+        m_prompts.message({usertexts::withReason(QStringLiteral("The script could not be printed on %1.").arg(where), error),
+                           usertexts::ProgramTitle, Prompts::Icon::Warning, QMessageBox::Ok, this});
         finish(QStringLiteral("Printing Failed"));
         return;
     }
@@ -146,7 +149,7 @@ QPrinter *PrintWindow::chooseDevice()
                          + QStringLiteral(".pdf");
     const std::optional<QString> path = m_prompts.saveFile(
         {QStringLiteral("No printer is set up: print to a PDF file"), folder, name,
-         {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("*.pdf")}}, 0});
+         {{QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("*.pdf")}}, 0, {}, this});
     return path ? m_printer.pdfDevice(*path) : nullptr;
 }
 

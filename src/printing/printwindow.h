@@ -15,7 +15,8 @@ class QsciScintillaBase;
 // The print window (PrintWin): names the printer and the script and prints the script as the
 // text control shows it. The names are read when the window is first shown and again after
 // Cancel; a print only hides the window, so the names of that loading stay. Without a printer
-// it prints to a PDF file the user names; a job that fails says so and the window stays.
+// it prints to a PDF file the user names; a job that fails says why and the window stays. Its
+// messages and dialogs are owned by this window, so they open above it.
 class PrintWindow : public QDialog {
     Q_OBJECT
 public:

@@ -38,6 +38,8 @@ inline constexpr SettingKey ProgBoxLeft{Locations, "Prog Box Left"};
 inline constexpr SettingKey ProgBoxTop{Locations, "Prog Box Top"};
 inline constexpr SettingKey CreateWizLeft{Locations, "CreateWiz Left"};
 inline constexpr SettingKey CreateWizTop{Locations, "CreateWiz Top"};
+inline constexpr SettingKey BrowserWidth{Locations, "Browser Width"};   // pixels, as last closed
+inline constexpr SettingKey BrowserHeight{Locations, "Browser Height"};
 
 // Numbered keys, n from 1.
 QString launchKeyName(int n);   // "Launch Key<n>", Options

@@ -1,5 +1,6 @@
 #include "app/editorwindow.h"
 #include "webpagetext.h"
+#include "browser/browsersize.h"
 #include "browser/browserwindow.h"
 #include "browser/cgidialog.h"
 #include "editorfixture.h"
@@ -94,6 +95,9 @@ private slots:
     void stopEndsTheWorkingCaption();
     void emptyAddressLeavesTheViewBlank();
     void unreachableAddressShowsAnErrorPage();
+    void openingSize_data();
+    void openingSize();
+    void opensAtAReadableSize();
 
 private:
     PageServer m_server;
@@ -205,6 +209,61 @@ void TestBrowserWindow::unreachableAddressShowsAnErrorPage()
     QTRY_VERIFY_WITH_TIMEOUT(!browser->isBusy(), 10000);
     QVERIFY(browser->windowTitle() != BrowserWindow::WorkingCaption);
     QVERIFY(!pageText(browser->view()).trimmed().isEmpty());
+}
+
+void TestBrowserWindow::openingSize_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    const QRect screen(0, 30, 1920, 1050);
+    QTest::newRow("never stored") << "1" << "1" << screen << QSize(1536, 840);
+    QTest::newRow("stored") << "700" << "500" << screen << QSize(700, 500);
+    QTest::newRow("stored, blanks") << " 700 " << "500\n" << screen << QSize(700, 500);
+    QTest::newRow("not a number") << "wide" << "500" << screen << QSize(1536, 840);
+    QTest::newRow("below the smallest") << "200" << "104" << screen << QSize(1536, 840);
+    QTest::newRow("larger than the screen") << "4000" << "3000" << screen << QSize(1920, 1050);
+    QTest::newRow("tiny screen") << "1" << "1" << QRect(0, 0, 400, 300) << QSize(400, 300);
+}
+
+void TestBrowserWindow::openingSize()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QCOMPARE(browsersize::opening(width, height, available), size);
+}
+
+// Shown normal (a window manager that does not maximise, or the user restoring it), a browser
+// window has most of the screen at first, then the size it was last closed with, and never less
+// than a page can be read in.
+void TestBrowserWindow::opensAtAReadableSize()
+{
+    Editor editor;
+    const QRect available = editor.window.screen()->availableGeometry();
+    BrowserWindow *first = editor.run(m_server.address("one"));
+    waitLoaded(first, QStringLiteral("Page one"));
+    first->showNormal();
+    QTRY_VERIFY(!first->isMaximized());
+    QVERIFY2(first->width() >= available.width() * 3 / 4 && first->height() >= available.height() * 3 / 4,
+             qPrintable(QStringLiteral("%1x%2").arg(first->width()).arg(first->height())));
+    QVERIFY(first->width() <= available.width() && first->height() <= available.height());
+    QVERIFY2(first->view()->height() >= first->height() / 2, qPrintable(QString::number(first->view()->height())));
+
+    first->resize(100, 80); // below what a page can be read in
+    QVERIFY(first->width() >= 480 && first->height() >= 360);
+    first->resize(700, 500);
+    first->close();
+    QTRY_COMPARE(editor.browsers().size(), 0);
+
+    BrowserWindow *second = editor.run(QString());
+    second->showNormal();
+    QTRY_VERIFY(!second->isMaximized());
+    QCOMPARE(second->size(), QSize(700, 500));
+    QCOMPARE(editor.fixture.store.read("Locations", "Browser Width"), QStringLiteral("700"));
+    QCOMPARE(editor.fixture.store.read("Locations", "Browser Height"), QStringLiteral("500"));
 }
 
 int main(int argc, char *argv[])

@@ -3,10 +3,15 @@
 #include "editorfixture.h"
 #include "help/updatecheck.h"
 #include "help/versioncompare.h"
+#include "localhttpserver.h"
+#include "platform/dialogprompts.h"
 #include "platform/usertexts.h"
+#include "scriptedprompts.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -15,10 +20,10 @@ const QString Installed = QStringLiteral(VELMORA_VERSION);
 
 // Answers with a fixed result and notes what the editor looked like while it waited.
 struct ProbingFetch : HttpFetch {
-    Result answer{true, {}, {}};
+    Result answer{true, {}, {}, {}};
     QStringList addresses;
     std::function<void()> whileWaiting;
-    Result get(const QString &address, int) override
+    Result get(const QString &address, int, qint64) override
     {
         addresses << address;
         if (whileWaiting)
@@ -39,6 +44,17 @@ struct Editor {
     void check() { window.action(QStringLiteral("mnuChkUpdate"))->trigger(); }
 };
 
+// The update check on its own, fetching for real, with the hint line it would set.
+struct Check {
+    NetworkHttpFetch fetch;
+    QString hint;
+    void run(Prompts &prompts, const QString &address)
+    {
+        UpdateCheck check(fetch, prompts, {[this](const QString &text) { hint = text; }, [](bool) {}});
+        check.run(address, Installed);
+    }
+};
+
 } // namespace
 
 class TestUpdateCheck : public QObject {
@@ -51,6 +67,9 @@ private slots:
     void editorIsLockedOnlyWhileFetching_data();
     void editorIsLockedOnlyWhileFetching();
     void addressComesFromTheSettings();
+    void failureNamesItsReason_data();
+    void failureNamesItsReason();
+    void replyIsShownAsPlainTextCutShort();
 };
 
 void TestUpdateCheck::compareVersions_data()
@@ -93,7 +112,10 @@ void TestUpdateCheck::fetchedTextDecidesTheOutcome_data()
     QTest::newRow("garbage") << true << "<h1>502</h1>" << UpdateCheck::unexpectedMessage("<h1>502</h1>") << downloading;
     QTest::newRow("empty") << true << "" << "" << UpdateCheck::NoAnswer;
     QTest::newRow("only a line break") << true << "\r\n" << "" << UpdateCheck::NoAnswer;
-    QTest::newRow("time-out") << false << "" << UpdateCheck::TimeOutMessage << UpdateCheck::TimeOutHint;
+    QTest::newRow("time-out") << false << ""
+                              << usertexts::withReason(UpdateCheck::TimeOutMessage,
+                                                       QStringLiteral("The server did not answer in time."))
+                              << UpdateCheck::TimeOutHint;
 }
 
 void TestUpdateCheck::fetchedTextDecidesTheOutcome()
@@ -103,7 +125,7 @@ void TestUpdateCheck::fetchedTextDecidesTheOutcome()
     QFETCH(QString, message);
     QFETCH(QString, hint);
     Editor editor;
-    editor.fetch.answer = {ok, body, ok ? QString() : QStringLiteral("The server did not answer in time.")};
+    editor.fetch.answer = {ok, body.toUtf8(), ok ? QString() : QStringLiteral("The server did not answer in time."), {}};
     editor.check();
     QCOMPARE(editor.window.hint(), hint);
     if (message.isEmpty()) {
@@ -129,7 +151,7 @@ void TestUpdateCheck::editorIsLockedOnlyWhileFetching()
     QFETCH(bool, ok);
     Editor editor;
     editor.window.show();
-    editor.fetch.answer = {ok, Installed, {}};
+    editor.fetch.answer = {ok, Installed.toUtf8(), {}, {}};
     bool lockedWhileWaiting = false;
     QString workingCaption;
     editor.fetch.whileWaiting = [&] {
@@ -156,6 +178,69 @@ void TestUpdateCheck::addressComesFromTheSettings()
     editor.fixture.store.write("Options", "Update URL", "http://127.0.0.1:9/v.txt");
     editor.check();
     QCOMPARE(editor.fetch.addresses.last(), QStringLiteral("http://127.0.0.1:9/v.txt"));
+}
+
+// Whatever went wrong, the message keeps its words and adds the reason the fetch gave.
+void TestUpdateCheck::failureNamesItsReason_data()
+{
+    QTest::addColumn<QString>("address"); // %1: the local server's port, or one nobody listens on
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("404") << "/missing" << "The server answered with HTTP status 404 (Not Found).";
+    QTest::newRow("refused") << "refused" << "The server refused the connection.";
+    QTest::newRow("unknown host") << "http://no-such-host.invalid/version.txt" << "The server was not found.";
+}
+
+void TestUpdateCheck::failureNamesItsReason()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, reason);
+    LocalHttpServer server;
+    server.answers.insert("/missing", {LocalHttpServer::response("404 Not Found", "", "<h1>Not Found</h1>")});
+    if (address == QLatin1String("refused")) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        address = QStringLiteral("http://127.0.0.1:%1/version.txt").arg(closed.serverPort());
+    } else if (address.startsWith(QLatin1Char('/'))) {
+        address = server.url(qPrintable(address));
+    }
+    ScriptedPrompts prompts;
+    Check check;
+    check.run(prompts, address);
+    QCOMPARE(check.hint, UpdateCheck::TimeOutHint);
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages.at(0).text, usertexts::withReason(UpdateCheck::TimeOutMessage, reason));
+}
+
+// A server that answers with a large web page: the message box shows its markup as it is, cut
+// short, and comes up at once.
+void TestUpdateCheck::replyIsShownAsPlainTextCutShort()
+{
+    const QByteArray page = "<h1>Big</h1><a href=\"http://elsewhere.example/\">link</a>" + QByteArray(300 * 1024, 'x');
+    LocalHttpServer server;
+    server.answers.insert("/version.txt", {LocalHttpServer::response("200 OK", "Content-Type: text/html\r\n", page)});
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    DialogPrompts prompts;
+    Check check;
+    QElapsedTimer clock;
+    clock.start();
+    check.run(prompts, server.url("/version.txt"));
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(shown.startsWith(UpdateCheck::unexpectedMessage(QStringLiteral("<h1>Big</h1><a href="))), qPrintable(shown.left(300)));
+    QVERIFY2(shown.size() < 1000, qPrintable(QString::number(shown.size())));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_MAIN(TestUpdateCheck)

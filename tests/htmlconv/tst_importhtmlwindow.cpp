@@ -1,5 +1,6 @@
 #include "document/richtextcontrol.h"
 #include "htmlconv/importhtmlwindow.h"
+#include "localhttpserver.h"
 #include "memoryclipboard.h"
 #include "scriptedfetch.h"
 #include "scriptedprompts.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,13 +37,15 @@ struct Fixture {
     QTemporaryDir folder;
     std::unique_ptr<ImportHtmlWindow> window;
 
-    explicit Fixture(bool withEditor = true)
+    // With realFetch, the window fetches through it instead of the scripted double.
+    explicit Fixture(bool withEditor = true, HttpFetch *realFetch = nullptr)
     {
         std::optional<ImportHtmlWindow::Editor> editor;
         if (withEditor)
             editor = ImportHtmlWindow::Editor{[this](const QString &text) { inserted << text; },
                                               [this](const QString &text) { hints << text; }};
-        window = std::make_unique<ImportHtmlWindow>(ImportHtmlWindow::Services{prompts, clipboard, http}, editor);
+        window = std::make_unique<ImportHtmlWindow>(
+            ImportHtmlWindow::Services{prompts, clipboard, realFetch ? *realFetch : http}, editor);
     }
 
     template <typename T = QWidget> T *child(const char *name) const
@@ -174,13 +180,14 @@ private slots:
         QFETCH(QString, field);
         QFETCH(bool, fetched);
         Fixture f;
-        f.http.answer = {true, QStringLiteral("<b>\"hi\"</b>"), {}};
+        f.http.answer = {true, "<b>\"hi\"</b>", {}, {}};
         f.field()->setText(field);
         f.click("Command5");
         if (fetched) {
             QCOMPARE(f.http.requests.size(), 1);
             QCOMPARE(f.http.requests.at(0).address, field);
             QCOMPARE(f.http.requests.at(0).timeoutMs, 30000);
+            QVERIFY(f.http.requests.at(0).sizeLimit <= 256 * 1024 * 1024);
             QCOMPARE(f.preview()->text(), QStringLiteral("<b>\\\"hi\\\"</b>"));
             QVERIFY(f.prompts.messages.isEmpty());
         } else {
@@ -190,35 +197,107 @@ private slots:
         }
     }
 
-    // A source that cannot be read converts nothing: one message, the preview keeps its text.
+    // A source that cannot be read converts nothing: one message with the reason, the preview
+    // keeps its text.
     void unreadableSourceConvertsNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing file") << "missing.html";
-        QTest::newRow("a folder") << ".";
-        QTest::newRow("empty field") << "";
+        QTest::addColumn<QString>("make"); // "fifo", "3 GiB" (sparse) or "" (nothing)
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "missing.html" << "" << "No such file or directory";
+        QTest::newRow("a folder") << "." << "" << "It is a folder, not a file.";
+        QTest::newRow("empty field") << "" << "" << "No such file or directory";
+        QTest::newRow("a pipe") << "pipe.html" << "fifo" << "It is a pipe (FIFO), not a file that can be imported.";
+        QTest::newRow("too large") << "huge.html" << "3 GiB" << "can be imported.";
     }
     void unreadableSourceConvertsNothing()
     {
         QFETCH(QString, name);
+        QFETCH(QString, make);
+        QFETCH(QString, reason);
         Fixture f;
         f.process("first \"page\"");
         const QString before = f.preview()->text();
-        f.field()->setText(name.isEmpty() ? name : f.folder.filePath(name));
+        const QString path = name.isEmpty() ? name : f.folder.filePath(name);
+        if (make == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (make == QLatin1String("3 GiB")) {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+        }
+        f.field()->setText(path);
         f.trigger("mnuProc");
         QCOMPARE(f.prompts.messages.size(), 1);
         const Prompts::Message &message = f.prompts.messages.at(0);
         QVERIFY2(message.text.startsWith(OpenError), qPrintable(message.text));
+        QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+        QVERIFY2(!message.text.contains(QLatin1String("edited")), qPrintable(message.text));
         QCOMPARE(message.title, QStringLiteral("KOR Velmora"));
         QCOMPARE(message.icon, Prompts::Icon::Warning);
         QCOMPARE(f.preview()->text(), before);
+    }
+
+    // A page is decoded by the charset its server or its <meta> tag declares; without one, like
+    // a file: UTF-8 when it is valid UTF-8, else Windows-1252.
+    void webPageDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("undeclared Windows-1252") << QByteArray("text/html") << QByteArray("<p>caf\xe9 \x80</p>")
+                                                 << QStringLiteral("<p>caf\u00e9 \u20ac</p>");
+        QTest::newRow("undeclared UTF-8") << QByteArray("text/html") << QByteArray("<p>caf\xc3\xa9</p>")
+                                          << QStringLiteral("<p>caf\u00e9</p>");
+        QTest::newRow("no type") << QByteArray() << QByteArray("caf\xe9") << QStringLiteral("caf\u00e9");
+        QTest::newRow("header declares Latin-1 over UTF-8 bytes")
+            << QByteArray("text/html; charset=iso-8859-1") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00c3\u00a9");
+        QTest::newRow("<meta> declares Windows-1252 over UTF-8 bytes")
+            << QByteArray("text/html") << QByteArray("<meta charset=windows-1252>caf\xc3\xa9")
+            << QStringLiteral("<meta charset=windows-1252>caf\u00c3\u00a9");
+        QTest::newRow("<meta> declares UTF-8 over a Windows-1252 byte")
+            << QByteArray("text/html") << QByteArray("<meta charset=utf-8>caf\xe9")
+            << QStringLiteral("<meta charset=utf-8>caf\ufffd");
+    }
+    void webPageDecoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, preview);
+        LocalHttpServer server;
+        const QByteArray header = contentType.isEmpty() ? QByteArray() : "Content-Type: " + contentType + "\r\n";
+        server.answers.insert("/page", {LocalHttpServer::response("200 OK", header, body)});
+        NetworkHttpFetch http;
+        Fixture f(true, &http);
+        f.field()->setText(server.url("/page"));
+        f.click("Command5");
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(f.preview()->text(), preview);
+    }
+
+    // A page larger than can be held is refused as soon as its size is announced.
+    void oversizedPageConvertsNothing()
+    {
+        LocalHttpServer server;
+        server.answers.insert("/huge", {LocalHttpServer::head("200 OK", "Content-Length: 10000000000\r\n"), 0, 0, false});
+        NetworkHttpFetch http;
+        Fixture f(true, &http);
+        f.process("kept");
+        f.field()->setText(server.url("/huge"));
+        QElapsedTimer clock;
+        clock.start();
+        f.click("Command5");
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f.prompts.messages.size(), 1);
+        const QString text = f.prompts.messages.at(0).text;
+        QVERIFY2(text.contains(server.url("/huge")) && text.contains(QLatin1String("can be fetched")), qPrintable(text));
+        QCOMPARE(f.preview()->text(), QStringLiteral("kept"));
     }
 
     void failedFetchConvertsNothing()
     {
         Fixture f;
         f.process("kept");
-        f.http.answer = {false, {}, QStringLiteral("The server refused the connection.")};
+        f.http.answer = {false, {}, QStringLiteral("The server refused the connection."), {}};
         f.field()->setText(QStringLiteral("http://127.0.0.1:9/page"));
         f.click("Command5");
         QCOMPARE(f.prompts.messages.size(), 1);
@@ -235,16 +314,16 @@ private slots:
     {
         struct Watching : ScriptedFetch {
             std::function<void()> during;
-            Result get(const QString &address, int timeoutMs) override
+            Result get(const QString &address, int timeoutMs, qint64 sizeLimit) override
             {
                 during();
-                return ScriptedFetch::get(address, timeoutMs);
+                return ScriptedFetch::get(address, timeoutMs, sizeLimit);
             }
         };
         ScriptedPrompts prompts;
         MemoryClipboard clipboard;
         Watching http;
-        http.answer = {true, QString(), {}};
+        http.answer = {true, {}, {}, {}};
         ImportHtmlWindow window({prompts, clipboard, http}, std::nullopt);
         Qt::CursorShape shape = Qt::ArrowCursor;
         QString status;

@@ -2,10 +2,15 @@
 #include "app/editorwindow.h"
 #include "document/richtextcontrol.h"
 #include "editorfixture.h"
+#include "platform/dialogprompts.h"
+#include "platform/regularfile.h"
+#include "printing/printersetup.h"
 #include "printing/printwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -59,7 +64,9 @@ private slots:
     void noPrinterPrintsToAPdfFile_data();
     void noPrinterPrintsToAPdfFile();
     void namesAreReadOnLoadOnly();
+    void printerSetupEntries_data();
     void printerSetupEntries();
+    void failureMessageOpensOverThePrintWindow();
     void largeScriptPrintsQuickly();
 };
 
@@ -147,9 +154,14 @@ void TestPrint::noPrinterPrintsToAPdfFile()
     for (const char *name : {"Command1", "Command2", "Command3"})
         QVERIFY(editor.printWindow()->findChild<QPushButton *>(QLatin1String(name))->isEnabled());
     QCOMPARE(pdfText(pdf).contains(QLatin1String("charlie line")), printed);
+    QCOMPARE(request.owner, editor.printWindow());
     QCOMPARE(editor.fixture.prompts.messages.size(), warned ? 1 : 0);
-    if (warned)
-        QVERIFY(editor.fixture.prompts.messages[0].text.contains(pdf));
+    if (warned) {
+        const Prompts::Message &message = editor.fixture.prompts.messages[0];
+        QVERIFY(message.text.contains(pdf));
+        QVERIFY2(message.text.contains(systemErrorText(ENOENT)), qPrintable(message.text));
+        QCOMPARE(message.owner, editor.printWindow());
+    }
 }
 
 void TestPrint::namesAreReadOnLoadOnly()
@@ -179,15 +191,71 @@ void TestPrint::namesAreReadOnLoadOnly()
     QCOMPARE(editor.field("ptwo"), second);
 }
 
+void TestPrint::printerSetupEntries_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::newRow("a printer") << true;
+    QTest::newRow("no printer") << false;
+}
+
+// With a printer both entries open its setup; without one both say so, over their own window.
 void TestPrint::printerSetupEntries()
 {
+    QFETCH(bool, available);
     Editor editor;
+    editor.fixture.printer.available = available;
     editor.window.action(QStringLiteral("mnuPrint"))->trigger();
-    QCOMPARE(editor.fixture.printer.setups, 1);
     editor.openPrint();
     editor.click("Command3");
-    QCOMPARE(editor.fixture.printer.setups, 2);
     QVERIFY(editor.printWindow()->isVisible());
+    QCOMPARE(editor.fixture.printer.setups, available ? 2 : 0);
+    const QList<Prompts::Message> &messages = editor.fixture.prompts.messages;
+    QCOMPARE(messages.size(), available ? 0 : 2);
+    if (available)
+        return;
+    for (const Prompts::Message &message : messages)
+        QCOMPARE(message.text, NoPrinterMessage);
+    QCOMPARE(messages[0].owner, &editor.window);
+    QCOMPARE(messages[1].owner, editor.printWindow());
+}
+
+// The Print window stays above all others; the message of a failed job must open above it,
+// also while another window (the editor) is the active one.
+void TestPrint::failureMessageOpensOverThePrintWindow()
+{
+    struct UnwritablePrinter : PdfPrinter {
+        QPrinter *device() override { return pdfDevice(QStringLiteral("/no-such-folder/printed.pdf")); }
+    } printer;
+    Editor editor;
+    DialogPrompts prompts;
+    PrintWindow window(printer, prompts, editor.window.textControl(), [] { return QStringLiteral("a.pl"); },
+                       &editor.window);
+    editor.window.show();
+    window.open();
+    editor.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+
+    QWidget *owner = nullptr;
+    bool onTop = false;
+    QString text;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        owner = box->parentWidget();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QCOMPARE(owner, &window);
+    QVERIFY(onTop);
+    QVERIFY2(text.contains(QLatin1String("/no-such-folder/printed.pdf")) && text.contains(systemErrorText(ENOENT)),
+             qPrintable(text));
 }
 
 void TestPrint::largeScriptPrintsQuickly()
