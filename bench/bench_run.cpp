@@ -68,10 +68,12 @@ void BM_RunWholeScript(benchmark::State &state)
     for (auto _ : state)
         run->trigger();
 
-    const qint64 written = QFileInfo(folder.filePath(QStringLiteral("VMR.TMP"))).size();
+    // Each run writes a file of its own; "true" leaves them all behind.
+    const QFileInfoList files = QDir(folder.path()).entryInfoList({QStringLiteral("VMR.*.TMP")}, QDir::Files);
+    const qint64 written = files.isEmpty() ? 0 : files.first().size();
     if (prompts.messages != 0 || written < g_script.size() * 9 / 10)
-        state.SkipWithError("VMR.TMP was not written or the start failed");
-    state.counters["VMR.TMP bytes"] = static_cast<double>(written);
+        state.SkipWithError("the run file was not written or the start failed");
+    state.counters["run file bytes"] = static_cast<double>(written);
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_RunWholeScript)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -23,13 +23,14 @@ case $script in
     *.pl) output=${script%.pl} ;;
     *) output=$script.bin ;;
 esac
-if ! command -v pp >/dev/null 2>&1; then
+. "$(dirname -- "$0")/companion.sh"
+if ! pp=$(find_on_path pp); then
     echo "pp (PAR::Packer) was not found on the PATH."
     echo "Install it (Debian package \"libpar-packer-perl\") and try again."
     finish 1
 fi
 echo "Compiling $script"
-if pp -o "$output" -- "$script"; then
+if "$pp" -o "$output" -- "$script"; then
     echo "Executable written: $output"
     finish 0
 fi

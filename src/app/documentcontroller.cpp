@@ -254,11 +254,12 @@ void DocumentController::closeScript()
 
 void DocumentController::startNewEditor()
 {
-    if (m_context.services.launcher.start(QStringLiteral("ondrel"), WindowState::NormalFocus))
+    const LaunchResult started = m_context.services.launcher.start(QStringLiteral("ondrel"), WindowState::NormalFocus);
+    if (started.ok)
         return;
     m_context.services.prompts.message(
         {QStringLiteral("A new editor could not be started from:\n") + m_context.services.programFolder
-             + QStringLiteral("/ondrel"),
+             + QStringLiteral("/ondrel\n\n") + started.reason,
          usertexts::ProgramTitle, Prompts::Icon::Critical});
 }
 

@@ -302,10 +302,12 @@ void PreferencesDialog::save()
 void PreferencesDialog::associate()
 {
     const QString program = QDir(m_programFolder).filePath(QStringLiteral("associate"));
-    if (m_launcher.start(quoteArgument(program), WindowState::NormalFocus))
+    const LaunchResult started = m_launcher.start(quoteArgument(program), WindowState::NormalFocus);
+    if (started.ok)
         return;
     Prompts::Message failure;
-    failure.text = QStringLiteral("The file association utility could not be started:\n") + program;
+    failure.text = QStringLiteral("The file association utility could not be started:\n") + program
+                   + QStringLiteral("\n\n") + started.reason;
     failure.title = QStringLiteral("Velmora Editor");
     failure.icon = Prompts::Icon::Critical;
     failure.buttons = QMessageBox::Ok;

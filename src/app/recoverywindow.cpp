@@ -71,8 +71,9 @@ void RecoveryWindow::restore()
     // editor, which offers nothing again, so the next start offers it.
     QStringList failures;
     for (const RecoveryFolder::Claimed &copy : m_copies) {
-        if (!m_launcher.start(recoverCommandLine(copy.file), WindowState::NormalFocus))
-            failures << copy.header.scriptPath;
+        const LaunchResult started = m_launcher.start(recoverCommandLine(copy.file), WindowState::NormalFocus);
+        if (!started.ok)
+            failures << copy.header.scriptPath + QLatin1Char('\n') + started.reason;
     }
     reportFailures(QStringLiteral("No editor could be started to restore"), failures);
     accept();

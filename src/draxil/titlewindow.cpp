@@ -61,14 +61,14 @@ void TitleWindow::startEditor()
     if (m_started)
         return;
     m_started = true;
-    const bool started = m_launcher.start(editorCommandLine(m_launcherFolder), WindowState::NormalFocus);
-    if (!started) {
+    const LaunchResult started = m_launcher.start(editorCommandLine(m_launcherFolder), WindowState::NormalFocus);
+    if (!started.ok) {
         m_prompts.message({QStringLiteral("The HTML converter could not be started: the editor\n%1\nis missing or "
-                                          "cannot be run.")
-                               .arg(editorPath(m_launcherFolder)),
+                                          "cannot be run.\n\n%2")
+                               .arg(editorPath(m_launcherFolder), started.reason),
                            Caption, Prompts::Icon::Warning});
     }
-    emit finished(started);
+    emit finished(started.ok);
 }
 
 bool TitleWindow::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,8 @@
 #include "platform/usertexts.h"
 #include "runswitchesdialog.h"
 
+#include <utility>
+
 using runfile::Companion;
 using runfile::Scope;
 
@@ -33,31 +35,54 @@ void RunCommands::checkSyntax(Scope scope)
 
 void RunCommands::companion(Companion companion, Scope scope)
 {
-    if (const std::optional<QString> file = writeScope(scope))
-        startCompanion(runfile::companionName(companion), runfile::companionCommandLine(companion, *file));
+    if (const std::optional<QString> path = writeScope(scope))
+        startCompanion(runfile::companionName(companion),
+                       runfile::companionCommandLine(companion, runfile::fileArgument(*path)), *path);
 }
 
 void RunCommands::runWithSwitches(Scope scope)
 {
-    const std::optional<QString> file = writeScope(scope);
-    if (!file) {
-        // A dialog still open from before would run a file older than the one just asked for.
+    const std::optional<QString> path = writeScope(scope);
+    // The file of a dialog still open from before is not run now: the dialog runs the new one,
+    // or, when none could be written, closes rather than run an older text.
+    if (!m_switchedFile.isEmpty())
+        discardFile(std::exchange(m_switchedFile, QString()));
+    if (!path) {
         if (m_switches)
             m_switches->close();
         return;
     }
-    m_switchedFile = *file;
+    m_switchedFile = *path;
     if (!m_switches) {
         m_switches = new RunSwitchesDialog(
             m_window,
             [this](const runfile::Switches &switches) {
-                startCompanion(QStringLiteral("run.bat"), runfile::switchedCommandLine(switches, m_switchedFile));
+                // Named as it is from the current folder now: File > Open may have moved it.
+                const QString path = std::exchange(m_switchedFile, QString());
+                startCompanion(QStringLiteral("run.bat"),
+                               runfile::switchedCommandLine(switches, runfile::fileArgument(path)), path);
             },
             m_hooks.setHint);
+        connect(m_switches, &QObject::destroyed, this, &RunCommands::switchesDialogGone);
     }
     m_switches->show();
     m_switches->raise();
     m_switches->activateWindow();
+}
+
+void RunCommands::switchesDialogGone()
+{
+    if (!m_switchedFile.isEmpty())
+        discardFile(std::exchange(m_switchedFile, QString()));
+}
+
+RunCommands::~RunCommands()
+{
+    // The editor is closing with the switches dialog open: nothing will run its file. No message
+    // box while the window goes away; a file that stays is only a leftover.
+    QString error;
+    if (!m_switchedFile.isEmpty() && !runfile::removeTempFile(m_switchedFile, &error))
+        qWarning("%s", qPrintable(error));
 }
 
 std::optional<QString> RunCommands::writeScope(Scope scope)
@@ -65,7 +90,7 @@ std::optional<QString> RunCommands::writeScope(Scope scope)
     const QByteArray bytes = runfile::tempFileBytes(scopeText(scope), m_text.fileFormat().encoding);
     const runfile::TempFilePlace place = runfile::placeTempFile(bytes, m_folders);
     if (place.ok())
-        return place.argument;
+        return place.path;
     m_prompts.message({usertexts::WriteError + QLatin1Char('\n') + place.error, usertexts::ProgramTitle,
                        Prompts::Icon::Warning});
     return std::nullopt;
@@ -89,31 +114,42 @@ QByteArray RunCommands::scopeText(Scope scope)
     return text;
 }
 
-void RunCommands::startCompanion(const QString &name, const QString &commandLine)
+void RunCommands::startCompanion(const QString &name, const QString &commandLine, const QString &path)
 {
-    if (m_launcher.start(commandLine, WindowState::MaximizedFocus))
+    const LaunchResult started = m_launcher.start(commandLine, WindowState::MaximizedFocus);
+    if (started.ok)
         return;
-    m_prompts.message({QStringLiteral("Cannot start %1: no terminal program was found to run it in.  Install xterm, "
-                                      "or name your terminal for %1 in programs.map in the program folder.")
-                           .arg(name),
-                       usertexts::ProgramTitle, Prompts::Icon::Warning});
+    discardFile(path);
+    m_prompts.message({QStringLiteral("Cannot start %1:\n%2").arg(name, started.reason), usertexts::ProgramTitle,
+                       Prompts::Icon::Warning});
+}
+
+void RunCommands::discardFile(const QString &path)
+{
+    QString error;
+    if (!runfile::removeTempFile(path, &error))
+        m_prompts.message({QStringLiteral("The temporary run file could not be removed:\n") + error,
+                           usertexts::ProgramTitle, Prompts::Icon::Warning});
 }
 
 void RunCommands::compile()
 {
     const QString file = m_hooks.currentFile();
     m_hooks.saveScript(file);
-    if (!m_launcher.start(runfile::compileCommandLine(file), WindowState::MinimizedFocus))
-        m_prompts.message({QStringLiteral("Perl2EXE Cannot Be Located.  Be sure it is installed and in your system path."),
+    const LaunchResult started = m_launcher.start(runfile::compileCommandLine(file), WindowState::MinimizedFocus);
+    if (!started.ok)
+        m_prompts.message({QStringLiteral("Perl2EXE Cannot Be Located.  Be sure it is installed and in your system path.\n\n")
+                               + started.reason,
                            usertexts::ProgramTitle});
 }
 
 void RunCommands::launch(const QString &commandLine)
 {
-    if (m_launcher.start(commandLine, WindowState::NormalFocus))
+    const LaunchResult started = m_launcher.start(commandLine, WindowState::NormalFocus);
+    if (started.ok)
         return;
     m_prompts.message({QStringLiteral("Cannot start \"%1\".  Check that the program is installed, or map it in "
-                                      "programs.map in the program folder.")
-                           .arg(commandLine.trimmed()),
+                                      "programs.map in the program folder.\n\n%2")
+                           .arg(commandLine.trimmed(), started.reason),
                        usertexts::ProgramTitle, Prompts::Icon::Warning});
 }

@@ -17,8 +17,11 @@ class RichTextControl;
 class UserFolders;
 
 // The commands that hand the script to perl and to outside programs: run, debug and check
-// syntax (whole script, selected text, to cursor) through VMR.TMP and the companion scripts,
-// the run-switches dialog, Compile to EXE and the Tools > Launch items.
+// syntax (whole script, selected text, to cursor) through a run file of their own and the
+// companion scripts, the run-switches dialog, Compile to EXE and the Tools > Launch items.
+// A run file passes to the companion script that is started on it, which removes it when perl
+// ends; one that no companion takes over (the start failed, the switches dialog was closed
+// without running) is removed here.
 class RunCommands : public QObject {
     Q_OBJECT
 public:
@@ -29,9 +32,10 @@ public:
         std::function<void(const QString &)> setHint;      // the hint line
     };
 
-    // folders gives the runtime folder VMR.TMP goes to when the current folder cannot take it.
+    // folders gives the runtime folder run files go to when the current folder cannot take them.
     RunCommands(QWidget *window, RichTextControl &text, Launcher &launcher, Prompts &prompts,
                 const UserFolders &folders, Hooks hooks);
+    ~RunCommands() override;
 
     void run(runfile::Scope scope);
     void debug(runfile::Scope scope);
@@ -50,14 +54,19 @@ public:
 
 private:
     void companion(runfile::Companion companion, runfile::Scope scope);
-    // Writes the scope to VMR.TMP and gives the file as the command lines name it; nothing,
-    // after the write-error message, when no folder took it.
+    // Writes the scope to a new run file and gives its path; nothing, after the write-error
+    // message, when no folder took it.
     std::optional<QString> writeScope(runfile::Scope scope);
     // The scope's text; "to cursor" selects the text before the caret to read it, then puts
     // the caret back.
     QByteArray scopeText(runfile::Scope scope);
-    // Starts a companion command line maximised; says so when no terminal could start it.
-    void startCompanion(const QString &name, const QString &commandLine);
+    // Starts a companion command line on the run file at path, maximised; when it cannot
+    // start, removes the file and says why.
+    void startCompanion(const QString &name, const QString &commandLine, const QString &path);
+    // Removes a run file no companion took over; says so when it stays.
+    void discardFile(const QString &path);
+    // The switches dialog went away: its file, unless a run took it, goes too.
+    void switchesDialogGone();
 
     QWidget *m_window;
     RichTextControl &m_text;
@@ -65,6 +74,6 @@ private:
     Prompts &m_prompts;
     const UserFolders &m_folders;
     Hooks m_hooks;
-    QString m_switchedFile; // the file the open switches dialog runs
+    QString m_switchedFile; // the path of the file the open switches dialog runs; "" once started
     QPointer<RunSwitchesDialog> m_switches;
 };

@@ -1,10 +1,17 @@
 #include "runfile.h"
 
 #include "platform/commandline.h"
+#include "platform/regularfile.h"
 #include "platform/userfolders.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace runfile {
 
@@ -19,31 +26,111 @@ QByteArray tempFileBytes(const QByteArray &utf8Text, TextFileFormat::Encoding en
     return TextFileCodec::encodeUtf8(text, TextFileFormat::LineEnds::Lf);
 }
 
-bool writeTempFile(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// Tries this many names before giving a folder up: each clash is with a file of another run
+// (or a name someone put there), so more than a few in a row means something is wrong.
+constexpr int NameAttempts = 100;
+
+QString newFileName()
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    // A run may be started while the previous script still reads the file; writing in place
-    // would be what it sees next.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
-    return false;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = QStringLiteral("VMR.");
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
+    return name + QStringLiteral(".TMP");
+}
+
+NewFile failure(const QString &path, int errorNumber)
+{
+    // A relative name lies in the current folder, which may be gone (then it has no path).
+    const QString current = QDir::currentPath();
+    const QString shown = QDir::isAbsolutePath(path) ? path
+                          : current.isEmpty()        ? QStringLiteral("The current folder")
+                                                     : QDir(current).absoluteFilePath(path);
+    return {errorNumber, QStringLiteral("%1: %2").arg(shown, systemErrorText(errorNumber))};
+}
+
+// A new run file in folder ("" for the current folder, named relative to it: a folder that
+// was removed then fails rather than give a path outside it), under a name no other file has.
+// path receives its absolute path.
+NewFile writeInFolder(const QString &folder, const QByteArray &bytes, QString *path)
+{
+    NewFile result;
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const QString name = newFileName();
+        const QString target = folder.isEmpty() ? name : QDir(folder).filePath(name);
+        result = writeNewFile(target, bytes);
+        if (result.ok()) {
+            *path = QDir(QDir::currentPath()).absoluteFilePath(target);
+            return result;
+        }
+        if (result.errorNumber != EEXIST)
+            return result;
+    }
+    return result;
+}
+
+} // namespace
+
+NewFile writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // O_EXCL fails on any existing name, a dangling symlink included; O_NOFOLLOW says the same
+    // for a link in case a file system treats O_EXCL loosely.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failure(path, errno);
+    qint64 written = 0;
+    int errorNumber = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errorNumber = n < 0 ? errno : EIO;
+            break;
+        }
+        written += n;
+    }
+    if (::close(fd) != 0 && errorNumber == 0 && errno != EINTR)
+        errorNumber = errno;
+    if (errorNumber == 0)
+        return {};
+    // The file is ours (it was created just now), and half a script must not run.
+    ::unlink(name.constData());
+    return failure(path, errorNumber);
 }
 
 TempFilePlace placeTempFile(const QByteArray &bytes, const UserFolders &folders)
 {
-    QString currentError;
-    if (writeTempFile(TempFileName, bytes, &currentError))
-        return {TempFileName, QString()};
+    QString path;
+    const NewFile current = writeInFolder(QString(), bytes, &path);
+    if (current.ok())
+        return {path, fileArgument(path), QString()};
     const UserFolders::Folder runtime = folders.makeRuntimeFolder();
     if (!runtime.ok())
-        return {QString(), currentError + QLatin1Char('\n') + runtime.error};
-    const QString path = runtime.path + QLatin1Char('/') + TempFileName;
-    QString runtimeError;
-    if (writeTempFile(path, bytes, &runtimeError))
-        return {quoteArgument(path), QString()};
-    return {QString(), currentError + QLatin1Char('\n') + runtimeError};
+        return {QString(), QString(), current.error + QLatin1Char('\n') + runtime.error};
+    const NewFile fallback = writeInFolder(runtime.path, bytes, &path);
+    if (fallback.ok())
+        return {path, fileArgument(path), QString()};
+    return {QString(), QString(), current.error + QLatin1Char('\n') + fallback.error};
+}
+
+QString fileArgument(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.absolutePath() == QDir::current().absolutePath())
+        return file.fileName();
+    return quoteArgument(file.absoluteFilePath());
+}
+
+bool removeTempFile(const QString &path, QString *error)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    *error = failure(path, errno).error;
+    return false;
 }
 
 QString companionName(Companion companion)

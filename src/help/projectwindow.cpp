@@ -37,9 +37,9 @@ ProjectWindow::ProjectWindow(Launcher &launcher, Prompts &prompts, std::function
 void ProjectWindow::openEditor()
 {
     // Staying open when the editor cannot be started leaves the user a way to try again.
-    if (!m_launcher.start(QStringLiteral("ondrel "), WindowState::Hidden)) {
-        m_prompts.message({QStringLiteral("The editor could not be started."), usertexts::ProgramTitle,
-                           Prompts::Icon::Warning, QMessageBox::Ok});
+    if (const LaunchResult started = m_launcher.start(QStringLiteral("ondrel "), WindowState::Hidden); !started.ok) {
+        m_prompts.message({QStringLiteral("The editor could not be started.\n\n") + started.reason,
+                           usertexts::ProgramTitle, Prompts::Icon::Warning, QMessageBox::Ok});
         return;
     }
     hide();

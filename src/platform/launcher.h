@@ -4,10 +4,18 @@
 
 #include <QString>
 
+// What became of a start: started, or why not, in sentences the user can be shown.
+struct LaunchResult {
+    bool ok = false;
+    QString reason; // empty when started
+
+    static LaunchResult started() { return {true, QString()}; }
+    static LaunchResult failed(QString reason) { return {false, std::move(reason)}; }
+};
+
 // Starts a program from a command line as an independent process and never waits for it.
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    // Returns false when the program could not be started.
-    virtual bool start(const QString &commandLine, WindowState state) = 0;
+    virtual LaunchResult start(const QString &commandLine, WindowState state) = 0;
 };

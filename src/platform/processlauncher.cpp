@@ -5,22 +5,53 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
-#include <algorithm>
+#include <unistd.h>
 
-QString resolveProgram(const QString &program)
+namespace {
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// The folders to search: PATH, or the system's default path where PATH is not set.
+QStringList searchFolders()
+{
+    if (qEnvironmentVariableIsSet("PATH"))
+        return qEnvironmentVariable("PATH").split(QLatin1Char(':'));
+    QByteArray path(::confstr(_CS_PATH, nullptr, 0), '\0');
+    if (!path.isEmpty())
+        ::confstr(_CS_PATH, path.data(), path.size());
+    return QString::fromLocal8Bit(path.constData()).split(QLatin1Char(':'));
+}
+
+} // namespace
+
+ResolvedProgram resolveProgram(const QString &program)
 {
     if (program.isEmpty())
-        return {};
+        return {QString(), QStringLiteral("No program is named.")};
     if (program.contains(QLatin1Char('/'))) {
-        const QFileInfo info(QDir::current(), program);
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+        if (!QDir::isAbsolutePath(program))
+            return {QString(), QStringLiteral("%1 is a relative path; programs are not started from the current "
+                                              "folder, so give its full path.")
+                                   .arg(program)};
+        if (isExecutableFile(program))
+            return {QDir::cleanPath(program), QString()};
+        return {QString(), QFileInfo::exists(program) ? QStringLiteral("%1 is not an executable file.").arg(program)
+                                                      : QStringLiteral("%1 does not exist.").arg(program)};
     }
-    const QFileInfo local(QDir::current(), program);
-    if (local.isFile() && local.isExecutable())
-        return local.absoluteFilePath();
-    return QStandardPaths::findExecutable(program);
+    for (const QString &folder : searchFolders()) {
+        // An empty or relative entry stands for the current folder, or one below it.
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        const QString candidate = QDir(folder).filePath(program);
+        if (isExecutableFile(candidate))
+            return {candidate, QString()};
+    }
+    return {QString(), QStringLiteral("%1 was not found on the PATH.").arg(program)};
 }
 
 ProcessLauncher::ProcessLauncher(QString programFolder, ProgramMap map)
@@ -28,29 +59,56 @@ ProcessLauncher::ProcessLauncher(QString programFolder, ProgramMap map)
 {
 }
 
-bool ProcessLauncher::start(const QString &commandLine, WindowState state)
+LaunchResult ProcessLauncher::start(const QString &commandLine, WindowState state)
 {
     QStringList words = splitCommandLine(commandLine);
     if (words.isEmpty())
-        return false;
+        return LaunchResult::failed(QStringLiteral("The command line names no program."));
     const QString program = words.takeFirst();
 
     QStringList alternatives = m_map.alternatives(program);
-    if (alternatives.isEmpty())
+    const bool mapped = !alternatives.isEmpty();
+    if (!mapped)
         alternatives << quoteArgument(program) + QStringLiteral(" %*");
 
+    // Why each alternative did not start, in order.
+    QStringList failures;
     for (const QString &alternative : alternatives) {
         ExpandedCommand expanded = expandCommand(alternative, m_programFolder, words, state);
+        QString missing;
+        for (const QString &need : expanded.needs) {
+            if (const ResolvedProgram needed = resolveProgram(need); !needed.ok()) {
+                missing = needed.reason;
+                break;
+            }
+        }
+        if (!missing.isEmpty()) {
+            failures << missing;
+            continue;
+        }
         QStringList &command = expanded.words;
-        if (command.isEmpty() || !std::all_of(expanded.needs.cbegin(), expanded.needs.cend(), [](const QString &need) {
-                return !resolveProgram(need).isEmpty();
-            }))
+        if (command.isEmpty()) {
+            failures << QStringLiteral("\"%1\" names no program.").arg(alternative);
             continue;
-        const QString executable = resolveProgram(command.takeFirst());
-        if (executable.isEmpty())
+        }
+        const ResolvedProgram executable = resolveProgram(command.takeFirst());
+        if (!executable.ok()) {
+            failures << executable.reason;
             continue;
-        if (QProcess::startDetached(executable, command, QDir::currentPath()))
-            return true;
+        }
+        QProcess process;
+        process.setProgram(executable.path);
+        process.setArguments(command);
+        process.setWorkingDirectory(QDir::currentPath());
+        if (process.startDetached())
+            return LaunchResult::started();
+        failures << QStringLiteral("%1 could not be started: %2").arg(executable.path, process.errorString());
     }
-    return false;
+
+    // A map that could not be read, or a broken line for this name, comes first: it is the cause.
+    QStringList reason = m_map.problemsFor(program);
+    if (mapped)
+        reason << QStringLiteral("None of the ways %1 gives for %2 worked:").arg(m_map.entryPlace(program), program);
+    reason << failures;
+    return LaunchResult::failed(reason.join(QLatin1Char('\n')));
 }

@@ -1,8 +1,9 @@
 #include "programmap.h"
 
 #include "commandline.h"
+#include "regularfile.h"
 
-#include <QFile>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -16,39 +17,75 @@ QString normalName(QString name)
 }
 } // namespace
 
-ProgramMap ProgramMap::parse(const QString &text)
+ProgramMap ProgramMap::parse(const QString &text, const QString &source)
 {
     ProgramMap map;
+    map.m_source = source;
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    static const QRegularExpression nameEnd(QStringLiteral("[\\s=]"));
+    for (qint64 number = 1; number <= lines.size(); ++number) {
+        const QString line = lines[number - 1].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
+        const QString place = QStringLiteral("%1 line %2").arg(source, QString::number(number));
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
+        const QString name = normalName(line.left(eq));
+        // A program's name is one word: blanks before the first '=' mean the '=' is missing
+        // (and any '=' is part of an argument).
+        if (eq <= 0 || name.contains(blank)) {
+            map.m_problems.append({normalName(line.section(nameEnd, 0, 0, QString::SectionSkipEmpty)),
+                                   QStringLiteral("%1 is not understood: \"%2\" (each line is \"name = command\").")
+                                       .arg(place, line)});
             continue;
+        }
         QStringList alternatives;
         for (const QString &alternative : line.mid(eq + 1).split(QLatin1String("||"))) {
             if (!alternative.trimmed().isEmpty())
                 alternatives << alternative.trimmed();
         }
-        if (!alternatives.isEmpty())
-            map.m_entries.insert(normalName(line.left(eq)), alternatives);
+        if (alternatives.isEmpty()) {
+            map.m_problems.append(
+                {name, QStringLiteral("%1 names no command after \"=\": \"%2\".").arg(place, line)});
+            continue;
+        }
+        map.m_entries.insert(name, {alternatives, number});
     }
     return map;
 }
 
 ProgramMap ProgramMap::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(QString::fromUtf8(file.readAll()));
+    const FileBytes file = readRegularFile(path, SizeLimit);
+    if (!file.ok) {
+        ProgramMap map;
+        map.m_source = path;
+        map.m_problems.append({QString(), QStringLiteral("%1: %2").arg(path, file.error)});
+        return map;
+    }
+    return parse(QString::fromUtf8(file.bytes), path);
 }
 
 QStringList ProgramMap::alternatives(const QString &program) const
 {
-    return m_entries.value(normalName(program));
+    return m_entries.value(normalName(program)).alternatives;
+}
+
+QString ProgramMap::entryPlace(const QString &program) const
+{
+    const auto entry = m_entries.constFind(normalName(program));
+    return entry == m_entries.cend() ? QString() : QStringLiteral("%1 line %2").arg(m_source, QString::number(entry->line));
+}
+
+QStringList ProgramMap::problemsFor(const QString &program) const
+{
+    const QString name = normalName(program);
+    QStringList texts;
+    for (const Problem &problem : m_problems) {
+        if (problem.name.isEmpty() || problem.name == name)
+            texts << problem.text;
+    }
+    return texts;
 }
 
 namespace {

@@ -406,7 +406,8 @@ void TstPreferencesDialog::associateFailureIsReported()
     f.click("Command1");
     QCOMPARE(f.prompts.messages.size(), 1);
     const Prompts::Message &message = f.prompts.messages[0];
-    QCOMPARE(message.text, QStringLiteral("The file association utility could not be started:\n/opt/velmora/associate"));
+    QCOMPARE(message.text, QStringLiteral("The file association utility could not be started:\n/opt/velmora/associate\n\n")
+                               + f.launcher.failureReason);
     QCOMPARE(message.title, QStringLiteral("Velmora Editor"));
     QCOMPARE(message.icon, Prompts::Icon::Critical);
     QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -59,7 +59,7 @@ lib=$root/usr/lib/velmora
 for file in usr/bin/ondrel usr/bin/quillet usr/bin/draxil; do
     [ -L "$root/$file" ] && [ -x "$root/$file" ] || fail "$file is not a link to a program"
 done
-for file in ondrel quillet draxil associate libvelmora_webbrowser.so Perl TIPOFDAY.TXT programs.map run.bat \
+for file in ondrel quillet draxil associate libvelmora_webbrowser.so Perl TIPOFDAY.TXT programs.map run.bat companion.sh \
     vmr.html "File Loop.cw" "File Loop.cw.tpl" ; do
     [ -f "$lib/$file" ] || fail "the program folder lacks $file"
 done
@@ -121,8 +121,16 @@ press_in "$editor" alt+p u Return # Program > R&un
 wait_until "$stage_timeout" file_is "$marker" ran || fail "R&un: perl did not run the script"
 wait_until "$stage_timeout" log_has "$home/run.log" "Press Enter to close this window." ||
     fail "R&un: the terminal of the user's programs.map does not show run.bat"
-[ -f "$runtime/velmora/VMR.TMP" ] || fail "VMR.TMP is not in the runtime folder"
-pass "R&un ran the script in xterm through the user's programs.map, with VMR.TMP in the runtime folder"
+# The terminal, waiting for Enter, still names the run file; perl has ended and removed it.
+terminal_args=$(for cmdline in /proc/[0-9]*/cmdline; do
+    tr '\0' ' ' 2>/dev/null <"$cmdline" | grep -F -- "$home/run.log" && break
+done)
+case $terminal_args in
+    *" $runtime/velmora/VMR."*".TMP "*) ;;
+    *) fail "the run file was not in the runtime folder: $terminal_args" ;;
+esac
+[ -z "$(find "$runtime/velmora" -name 'VMR.*.TMP')" ] || fail "the run file was not removed when perl ended"
+pass "R&un ran the script in xterm through the user's programs.map, with its run file in the runtime folder"
 
 press_in "$editor" ctrl+Home
 typed "$editor" "# saved by nobody"

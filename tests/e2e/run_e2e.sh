@@ -6,8 +6,11 @@
 #
 # Works on a copy of the program folder whose programs.map runs the companion scripts in xterm
 # with xterm's own log, so what the terminal shows can be read back. ondrel opens a script whose
-# path holds blanks; text typed into the editor (not saved) decides what the run writes.
-#   1. "R&un" writes VMR.TMP from the unsaved text and perl runs it: the marker file says "typed".
+# path holds blanks; text typed into the editor (not saved) decides what the run writes. The
+# current folder (the program folder since start-up) holds programs named perl, xterm and pp,
+# and the PATH starts with "." and an empty entry: the real ones must run all the same.
+#   1. "R&un" writes a run file from the unsaved text and perl runs it: the marker file says
+#      "typed"; the run file is gone once perl has ended.
 #   2. "&Compile to EXE" saves the script and pp builds an executable beside it.
 #   3. With a syntax error typed in, "Check &Syntax" / "&Whole Script" shows perl's message.
 #   4. The executable runs and prints the expected line.
@@ -29,6 +32,8 @@ e2e_show_logs() {
 
 file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 log_has() { grep -qF -- "$2" "$1" 2>/dev/null; }
+log_matches() { grep -qE -- "$2" "$1" 2>/dev/null; }
+no_run_files() { [ -z "$(find "$1" -maxdepth 1 -name 'VMR.*.TMP')" ]; }
 
 for tool in Xvfb xdotool xterm perl pp; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -60,10 +65,16 @@ marker=$work/marker
 printf '$x ||= "saved"; open(my $f, ">", "%s") or die; print $f $x; close $f; print "hello from velmora\\n";\n' \
     "$marker" >"$script"
 saved=$(cat "$script")
+# Impostors in the current folder, and a PATH that would find them.
+impostor=$work/impostor
+for name in perl xterm x-terminal-emulator pp; do
+    printf '#!/bin/sh\necho %s >>"%s"\n' "$name" "$impostor" >"$program/$name"
+    chmod +x "$program/$name"
+done
 
 e2e_start_xvfb 1280x1024x24
 
-"$program/ondrel" "$script" >"$work/ondrel.out" 2>"$work/ondrel.err" &
+PATH=".::$PATH" "$program/ondrel" "$script" >"$work/ondrel.out" 2>"$work/ondrel.err" &
 ondrel_pid=$!
 
 window=
@@ -80,15 +91,19 @@ wait_until "$stage_timeout" file_is "$marker" typed ||
     fail "R&un: the marker does not say \"typed\" (it holds: $(cat "$marker" 2>&1))"
 wait_until "$stage_timeout" log_has "$program/run.log" "Press Enter to close this window." ||
     fail "R&un: the terminal does not show run.bat waiting for Enter"
-head -c 11 "$program/VMR.TMP" | grep -qxF '$x="typed";' || fail "VMR.TMP does not start with the typed text"
-# The run's window is to be maximised: the terminal got the option for it.
+# The run's window is to be maximised: the terminal got the option for it. It names a run file
+# of its own, which perl's end removed.
 terminal_args=$(for cmdline in /proc/[0-9]*/cmdline; do
-    tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -F -- "$program/run.log" && break
+    tr '\0' ' ' 2>/dev/null <"$cmdline" | grep -F -- "$program/run.log" && break
 done)
 case $terminal_args in
     *" -maximized "*) ;;
     *) fail "the run's terminal was not asked to maximise: $terminal_args" ;;
 esac
+printf '%s\n' "$terminal_args" | grep -qE -- "/run\.bat VMR\.[A-Za-z0-9]{6}\.TMP " ||
+    fail "the run's terminal does not name a run file of its own: $terminal_args"
+wait_until "$stage_timeout" no_run_files "$program" || fail "R&un: the run file was not removed when perl ended"
+[ ! -e "$impostor" ] || fail "a program from the current folder ran: $(cat "$impostor")"
 [ "$(cat "$script")" = "$saved" ] || fail "running changed the saved script"
 pass "R&un ran the editor's unsaved text through perl in xterm"
 
@@ -104,7 +119,7 @@ head -c 11 "$script" | grep -qxF '$x="typed";' || fail "&Compile to EXE did not 
 keys End
 typed '}'
 keys alt+p s w # Program > Check &Syntax > &Whole Script
-wait_until "$stage_timeout" log_has "$program/syntax.log" "syntax error at VMR.TMP line 1" ||
+wait_until "$stage_timeout" log_matches "$program/syntax.log" 'syntax error at VMR\.[A-Za-z0-9]{6}\.TMP line 1' ||
     fail "Check &Syntax: the terminal does not show perl's syntax error"
 pass "Check &Syntax showed perl's message in the terminal"
 
@@ -113,6 +128,7 @@ pass "Check &Syntax showed perl's message in the terminal"
 output=$(cd "$work" && timeout 30 "$exe" 2>&1) || fail "the executable failed: $output"
 [ "$output" = "hello from velmora" ] || fail "the executable printed \"$output\""
 file_is "$marker" typed || fail "the executable did not run the saved, typed text"
+[ ! -e "$impostor" ] || fail "a program from the current folder ran: $(cat "$impostor")"
 pass "&Compile to EXE built an executable from a path with blanks, and it runs"
 
 echo "e2e: $passed passed, 0 failed"

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,12 +32,29 @@ Q_DECLARE_METATYPE(WindowState)
 
 namespace {
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+QStringList runFilesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("VMR.*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool isRunFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^VMR\\.[A-Za-z0-9]{6}\\.TMP$"));
+    return pattern.match(name).hasMatch();
+}
+
 // A main window with the real menu bar, right-button menu and toolbar, the script's text
 // control and the run commands on them, working in a temporary current directory.
 struct Fixture {
     QTemporaryDir dir;
     QString previousDir = QDir::currentPath();
-    // The per-user folders: no runtime folder, so VMR.TMP falls back to cache/velmora.
+    // The per-user folders: no runtime folder, so run files fall back to cache/velmora.
     QTemporaryDir userDir;
     UserFolders folders{{userDir.path(), {}, userDir.filePath(QStringLiteral("cache")), {}}};
     RecordingLauncher launcher;
@@ -81,10 +99,19 @@ struct Fixture {
         image->click();
     }
 
+    // The run files in the current folder.
+    QStringList runFiles() const { return runFilesIn(dir.path()); }
+    // The one run file in the current folder.
     QByteArray tempFile() const
     {
-        QFile file(dir.filePath(QStringLiteral("VMR.TMP")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+        const QStringList files = runFiles();
+        return files.size() == 1 ? fileBytes(dir.filePath(files[0])) : QByteArray::number(files.size()) + " files";
+    }
+    // The file the n-th start runs (its last word names it, as seen from the current folder).
+    QString startedFile(int n) const
+    {
+        const QStringList words = splitCommandLine(launcher.starts.value(n).commandLine);
+        return words.isEmpty() ? QString() : QDir(dir.path()).absoluteFilePath(words.constLast());
     }
 
     void select(int start, int length)
@@ -93,10 +120,19 @@ struct Fixture {
         text->setSelLength(length);
     }
 
-    QString fallbackFile() const { return userDir.filePath(QStringLiteral("cache/velmora/VMR.TMP")); }
-    // Something in the way of VMR.TMP in the current folder, and in the fallback folder too.
-    void blockCurrentFolder() const { QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("VMR.TMP"))); }
-    void blockFallbackFolder() const { QVERIFY(QDir().mkpath(fallbackFile())); }
+    QString fallbackFolder() const { return userDir.filePath(QStringLiteral("cache/velmora")); }
+    // The current folder is one that was removed, so no file can be made in it.
+    void blockCurrentFolder() const
+    {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")) && QDir::setCurrent(dir.filePath(QStringLiteral("gone")))
+                && QDir(dir.path()).rmdir(QStringLiteral("gone")));
+    }
+    // A file where the fallback folder would go.
+    void blockFallbackFolder() const
+    {
+        QFile file(userDir.filePath(QStringLiteral("cache")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 };
 
 // The twelve menu items: every companion with every scope.
@@ -118,8 +154,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("commandLine"); // "" where the switches dialog opens instead
         const QByteArray whole = "abc\ndef\n", selected = "bc\nd\n", toCursor = "a\n";
-        const QString run = QStringLiteral("run.bat VMR.TMP"), debug = QStringLiteral("debug.bat VMR.TMP"),
-                      syntax = QStringLiteral("syntax.bat VMR.TMP");
+        // %1 is the run file's name.
+        const QString run = QStringLiteral("run.bat %1"), debug = QStringLiteral("debug.bat %1"),
+                      syntax = QStringLiteral("syntax.bat %1");
         const struct {
             const char *menu, *popup, *image;
             QByteArray bytes;
@@ -155,12 +192,13 @@ private slots:
         f.select(1, 5);
         f.choose(entry);
         QCOMPARE(f.tempFile(), bytes);
+        QVERIFY2(isRunFileName(f.runFiles().value(0)), qPrintable(f.runFiles().join(' ')));
         if (commandLine.isEmpty()) {
             QVERIFY(f.launcher.starts.isEmpty());
             QVERIFY(f.commands->switchesDialog() && f.commands->switchesDialog()->isVisible());
         } else {
             QCOMPARE(f.launcher.starts.size(), 1);
-            QCOMPARE(f.launcher.starts[0].commandLine, commandLine);
+            QCOMPARE(f.launcher.starts[0].commandLine, commandLine.arg(f.runFiles().value(0)));
             QCOMPARE(f.launcher.starts[0].state, WindowState::MaximizedFocus);
             QVERIFY(!f.commands->switchesDialog());
         }
@@ -222,18 +260,21 @@ private slots:
         QCOMPARE(f.text->text(), text);
     }
 
-    void eachRunReplacesTheFile()
+    // A second run while the first one's perl may still be reading: each runs its own text.
+    void eachRunHasItsOwnFile()
     {
         Fixture f;
         f.text->setText(QStringLiteral("print \"a long first script\";"));
         f.choose(QStringLiteral("mnuRun2"));
         f.text->setText(QStringLiteral("1;"));
         f.choose(QStringLiteral("mnuRun2"));
-        QCOMPARE(f.tempFile(), QByteArray("1;\n"));
         QCOMPARE(f.launcher.starts.size(), 2);
+        QVERIFY(f.startedFile(0) != f.startedFile(1));
+        QCOMPARE(fileBytes(f.startedFile(0)), QByteArray("print \"a long first script\";\n"));
+        QCOMPARE(fileBytes(f.startedFile(1)), QByteArray("1;\n"));
     }
 
-    // The script's own encoding reaches VMR.TMP; a character it cannot hold makes it UTF-8.
+    // The script's own encoding reaches the run file; a character it cannot hold makes it UTF-8.
     void scriptEncoding_data()
     {
         QTest::addColumn<QString>("entry");
@@ -266,7 +307,7 @@ private slots:
         QCOMPARE(f.launcher.starts.size(), 1);
     }
 
-    // No folder takes VMR.TMP: the message with the reasons, and no command starts on a file
+    // No folder takes the run file: the message with the reasons, and no command starts on a file
     // it did not write. The caret is back where it was.
     void failedWriteStartsNothing_data()
     {
@@ -289,8 +330,8 @@ private slots:
         const QStringList lines = f.prompts.messages[0].text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("Error occurred while trying to close file, please retry."));
-        QVERIFY2(lines[1].startsWith(f.dir.filePath(QStringLiteral("VMR.TMP: "))), qPrintable(lines[1]));
-        QVERIFY2(lines[2].startsWith(f.fallbackFile() + QStringLiteral(": ")), qPrintable(lines[2]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("The current folder: ")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].contains(f.fallbackFolder()), qPrintable(lines[2]));
         QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Velmora Editor"));
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Icon::Warning);
         const bool toCursor = std::find_if(std::begin(ToCursorItems), std::end(ToCursorItems), [&](const char *item) {
@@ -301,8 +342,8 @@ private slots:
         QCOMPARE(f.text->text(), QStringLiteral("abc\r\ndef"));
     }
 
-    // The current folder cannot take VMR.TMP: it goes to the per-user folder, and the command
-    // names it by its absolute path.
+    // The current folder cannot take the run file: it goes to the per-user folder, and the
+    // command names it by its absolute path.
     void fallbackFolder_data()
     {
         QTest::addColumn<QString>("entry");
@@ -326,12 +367,12 @@ private slots:
             dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         QVERIFY(f.prompts.messages.isEmpty());
         QCOMPARE(f.launcher.starts.size(), 1);
-        QCOMPARE(f.launcher.starts[0].commandLine, commandLine.arg(f.fallbackFile()));
-        QCOMPARE(QFileInfo(f.fallbackFile()).isAbsolute(), true);
-        QCOMPARE(splitCommandLine(f.launcher.starts[0].commandLine).constLast(), f.fallbackFile());
-        QFile file(f.fallbackFile());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("print 1;\n"));
+        const QStringList files = runFilesIn(f.fallbackFolder());
+        QCOMPARE(files.size(), 1);
+        const QString file = f.fallbackFolder() + QLatin1Char('/') + files[0];
+        QCOMPARE(f.launcher.starts[0].commandLine, commandLine.arg(file));
+        QCOMPARE(splitCommandLine(f.launcher.starts[0].commandLine).constLast(), file);
+        QCOMPARE(fileBytes(file), QByteArray("print 1;\n"));
     }
 
     // A switches dialog still open from an earlier run closes when the new write fails, so it
@@ -342,26 +383,29 @@ private slots:
         f.choose(QStringLiteral("RunProgram"));
         QPointer<RunSwitchesDialog> dialog = f.commands->switchesDialog();
         QVERIFY(dialog);
-        QVERIFY(QFile::remove(f.dir.filePath(QStringLiteral("VMR.TMP"))));
+        QCOMPARE(f.runFiles().size(), 1);
         f.blockCurrentFolder();
         f.blockFallbackFolder();
         f.choose(QStringLiteral("mnuRSelTSw"));
         QCOMPARE(f.prompts.messages.size(), 1);
         QTRY_VERIFY(!dialog);
         QVERIFY(f.launcher.starts.isEmpty());
+        QVERIFY(f.runFiles().isEmpty()); // the older file went with the dialog
     }
 
     void companionThatCannotStartIsReported()
     {
         Fixture f;
         f.launcher.succeed = false;
+        f.launcher.failureReason = QStringLiteral("programs.map line 3 is not understood.");
         f.choose(QStringLiteral("mnuWholeScript"));
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].text,
-                 QStringLiteral("Cannot start syntax.bat: no terminal program was found to run it in.  Install xterm, "
-                                "or name your terminal for syntax.bat in programs.map in the program folder."));
+                 QStringLiteral("Cannot start syntax.bat:\nprograms.map line 3 is not understood."));
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Icon::Warning);
         QCOMPARE(f.prompts.messages[0].buttons, QMessageBox::Ok);
+        // No companion took the run file over, so it does not stay behind.
+        QVERIFY(f.runFiles().isEmpty());
     }
 
     void switchesDialog_data()
@@ -371,10 +415,11 @@ private slots:
         QTest::addColumn<bool>("warnings");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("line");
-        QTest::newRow("nothing: two blanks") << false << false << false << "" << "run.bat  VMR.TMP";
-        QTest::newRow("-w only") << false << false << true << "" << "run.bat -w  VMR.TMP";
-        QTest::newRow("all three, -s typed") << true << true << true << "-s" << "run.bat -U -T -w -s VMR.TMP";
-        QTest::newRow("typed only, unchanged") << false << false << false << "-l -Mstrict " << "run.bat -l -Mstrict  VMR.TMP";
+        // %1 is the run file's name.
+        QTest::newRow("nothing: two blanks") << false << false << false << "" << "run.bat  %1";
+        QTest::newRow("-w only") << false << false << true << "" << "run.bat -w  %1";
+        QTest::newRow("all three, -s typed") << true << true << true << "-s" << "run.bat -U -T -w -s %1";
+        QTest::newRow("typed only, unchanged") << false << false << false << "-l -Mstrict " << "run.bat -l -Mstrict  %1";
     }
     void switchesDialog()
     {
@@ -403,10 +448,10 @@ private slots:
         dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
 
         QCOMPARE(f.launcher.starts.size(), 1);
-        QCOMPARE(f.launcher.starts[0].commandLine, line);
+        QCOMPARE(f.launcher.starts[0].commandLine, line.arg(f.runFiles().value(0)));
         QCOMPARE(f.launcher.starts[0].state, WindowState::MaximizedFocus);
-        QCOMPARE(f.tempFile(), QByteArray("print 1;\n"));
         QTRY_VERIFY(!dialog); // discarded
+        QCOMPARE(f.tempFile(), QByteArray("print 1;\n")); // the started run's, not removed
     }
 
     void switchesDialogCancelAndReopen_data()
@@ -429,6 +474,7 @@ private slots:
             dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         QVERIFY(f.launcher.starts.isEmpty());
         QTRY_VERIFY(!dialog);
+        QVERIFY(f.runFiles().isEmpty()); // nothing will run it
 
         f.choose(QStringLiteral("RunProgram"));
         dialog = f.commands->switchesDialog();
@@ -436,7 +482,37 @@ private slots:
         QVERIFY(dialog->findChild<QLineEdit *>(QStringLiteral("RunSwitch"))->text().isEmpty());
         dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         QCOMPARE(f.launcher.starts.size(), 1);
-        QCOMPARE(f.launcher.starts[0].commandLine, QStringLiteral("run.bat  VMR.TMP"));
+        QCOMPARE(f.launcher.starts[0].commandLine, QStringLiteral("run.bat  ") + f.runFiles().value(0));
+    }
+
+    // Asked again while the dialog is open, the dialog runs the new text; the older file goes.
+    void switchesDialogRunsTheLatestFile()
+    {
+        Fixture f;
+        f.text->setText(QStringLiteral("print 1;"));
+        f.choose(QStringLiteral("RunProgram"));
+        f.text->setText(QStringLiteral("print 2;"));
+        f.choose(QStringLiteral("RunProgram"));
+        QCOMPARE(f.tempFile(), QByteArray("print 2;\n"));
+        f.commands->switchesDialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QCOMPARE(fileBytes(f.startedFile(0)), QByteArray("print 2;\n"));
+    }
+
+    // File > Open moves the current folder while the dialog is open: the run gets the file
+    // written for it, named by its full path.
+    void switchedRunAfterTheCurrentFolderMoved()
+    {
+        Fixture f;
+        f.text->setText(QStringLiteral("print 1;"));
+        f.choose(QStringLiteral("RunProgram"));
+        const QString file = f.dir.filePath(f.runFiles().value(0));
+        QTemporaryDir elsewhere;
+        QDir::setCurrent(elsewhere.path());
+        f.commands->switchesDialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QCOMPARE(splitCommandLine(f.launcher.starts[0].commandLine), (QStringList{"run.bat", file}));
+        QCOMPARE(fileBytes(file), QByteArray("print 1;\n"));
     }
 
     void switchesDialogHints_data()
@@ -497,7 +573,8 @@ private slots:
         QCOMPARE(f.events, QStringList{QStringLiteral("save /tmp/x.pl")});
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].text,
-                 QStringLiteral("Perl2EXE Cannot Be Located.  Be sure it is installed and in your system path."));
+                 QStringLiteral("Perl2EXE Cannot Be Located.  Be sure it is installed and in your system path.\n\n")
+                     + f.launcher.failureReason);
         QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Velmora Editor"));
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Icon::None);
         QCOMPARE(f.prompts.messages[0].buttons, QMessageBox::Ok);
@@ -539,7 +616,8 @@ private slots:
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].text,
                  QStringLiteral("Cannot start \"User Defined Key\".  Check that the program is installed, or map it "
-                                "in programs.map in the program folder."));
+                                "in programs.map in the program folder.\n\n")
+                     + f.launcher.failureReason);
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Icon::Warning);
     }
 };

@@ -12,7 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRegularExpression>
+
+#include <cerrno>
+
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(TextFileFormat::Encoding)
 
@@ -41,16 +47,47 @@ struct CurrentFolder {
     ~CurrentFolder() { QDir::setCurrent(previous); }
 };
 
-// base/cwd holds a stale VMR.TMP and cannot be written by the user running the case;
-// base/cache can.
+// The names run files get.
+bool isRunFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^VMR\\.[A-Za-z0-9]{6}\\.TMP$"));
+    return pattern.match(name).hasMatch();
+}
+
+QStringList runFilesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("VMR.*")}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// base/cwd cannot be written by the user running the case; base/cache can.
 void prepareReadOnlyCurrentFolder(const QString &base, bool forNobody)
 {
     QVERIFY(QDir(base).mkdir(QStringLiteral("cwd")) && QDir(base).mkdir(QStringLiteral("cache")));
-    writeFile(base + QStringLiteral("/cwd/VMR.TMP"), "stale\n");
     ::chmod(QFile::encodeName(base).constData(), 0755);
     ::chmod(QFile::encodeName(base + QStringLiteral("/cache")).constData(), forNobody ? 0777 : 0755);
-    ::chmod(QFile::encodeName(base + QStringLiteral("/cwd/VMR.TMP")).constData(), 0444);
     ::chmod(QFile::encodeName(base + QStringLiteral("/cwd")).constData(), 0555);
+}
+
+void chown(const QString &path, uid_t user, gid_t group)
+{
+    QVERIFY2(::lchown(QFile::encodeName(path).constData(), user, group) == 0, qPrintable(path));
+}
+
+// A shared folder anyone may create files in (sticky, like /tmp) at base/shared, where the
+// user "attacker" (root here) has put a link named VMR.TMP to the victim's (nobody's) own
+// file base/victim/precious, in a folder the victim may write.
+void prepareSharedFolderWithLink(const QString &base)
+{
+    const QString victim = base + QStringLiteral("/victim");
+    QVERIFY(QDir(base).mkdir(QStringLiteral("shared")) && QDir(base).mkdir(QStringLiteral("victim")));
+    writeFile(victim + QStringLiteral("/precious"), "precious\n");
+    const passwd *nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    chown(victim, nobody->pw_uid, nobody->pw_gid);
+    chown(victim + QStringLiteral("/precious"), nobody->pw_uid, nobody->pw_gid);
+    ::chmod(QFile::encodeName(base).constData(), 0755);
+    ::chmod(QFile::encodeName(base + QStringLiteral("/shared")).constData(), 01777);
+    QVERIFY(QFile::link(victim + QStringLiteral("/precious"), base + QStringLiteral("/shared/VMR.TMP")));
 }
 
 } // namespace
@@ -89,69 +126,145 @@ private slots:
         QCOMPARE(runfile::tempFileBytes(text, encoding), bytes);
     }
 
-    void writeTempFileReplacesWholeFile()
+    // A new file is made, readable by its owner only; whatever already has the name stays as
+    // it is, and nothing is written through a link.
+    void writeNewFile_data()
     {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::newRow("nothing: written") << "";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a file") << "link";
+        QTest::newRow("a dangling link") << "dangling";
+        QTest::newRow("a folder") << "folder";
+    }
+    void writeNewFile()
+    {
+        QFETCH(QString, inTheWay);
         QTemporaryDir dir;
-        const QString path = dir.filePath(runfile::TempFileName);
-        QString error;
-        QVERIFY(runfile::writeTempFile(path, "a much longer first text\n", &error));
-        QVERIFY(runfile::writeTempFile(path, "b\n", &error));
-        QCOMPARE(fileBytes(path), QByteArray("b\n"));
-        QVERIFY(error.isEmpty());
+        const QString path = dir.filePath(QStringLiteral("VMR.abcdef.TMP"));
+        const QString target = dir.filePath(QStringLiteral("target"));
+        if (inTheWay == QLatin1String("file")) {
+            writeFile(path, "old\n");
+        } else if (inTheWay == QLatin1String("link")) {
+            writeFile(target, "someone's\n");
+            QVERIFY(QFile::link(target, path));
+        } else if (inTheWay == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(target, path));
+        } else if (inTheWay == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QFileInfo(path).fileName()));
+        }
 
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocked")));
-        QVERIFY(!runfile::writeTempFile(dir.filePath(QStringLiteral("blocked")), "x\n", &error));
-        QVERIFY2(error.startsWith(dir.filePath(QStringLiteral("blocked")) + QStringLiteral(": ")), qPrintable(error));
+        const runfile::NewFile written = runfile::writeNewFile(path, "print 1;\n");
+        if (inTheWay.isEmpty()) {
+            QVERIFY2(written.ok(), qPrintable(written.error));
+            QCOMPARE(fileBytes(path), QByteArray("print 1;\n"));
+            QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                   | QFileDevice::WriteUser);
+            return;
+        }
+        QVERIFY(!written.ok());
+        QCOMPARE(written.errorNumber, EEXIST);
+        QVERIFY2(written.error.startsWith(path + QStringLiteral(": ")), qPrintable(written.error));
+        if (inTheWay == QLatin1String("file"))
+            QCOMPARE(fileBytes(path), QByteArray("old\n"));
+        if (inTheWay == QLatin1String("link"))
+            QCOMPARE(fileBytes(target), QByteArray("someone's\n"));
+        if (inTheWay == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(target));
     }
 
-    // The current folder first; where it cannot take the file, the runtime folder, named by
-    // its absolute path; where neither can, the reasons of both.
+    // Two runs from one folder (two editors, or one editor twice) each get a file of their own,
+    // holding their own text, beside where the script runs.
+    void eachRunHasItsOwnFile()
+    {
+        QTemporaryDir dir;
+        const CurrentFolder current(dir.path());
+        const UserFolders folders({dir.path(), {}, {}, {}});
+        const runfile::TempFilePlace first = runfile::placeTempFile("print 'A';\n", folders);
+        const runfile::TempFilePlace second = runfile::placeTempFile("print 'B';\n", folders);
+        QVERIFY(first.ok() && second.ok());
+        QVERIFY(first.path != second.path);
+        for (const runfile::TempFilePlace &place : {first, second}) {
+            QVERIFY2(isRunFileName(place.argument), qPrintable(place.argument));
+            QCOMPARE(place.path, QDir(dir.path()).filePath(place.argument));
+        }
+        QCOMPARE(fileBytes(first.path), QByteArray("print 'A';\n"));
+        QCOMPARE(fileBytes(second.path), QByteArray("print 'B';\n"));
+
+        QString error;
+        QVERIFY(runfile::removeTempFile(first.path, &error));
+        QVERIFY(runfile::removeTempFile(first.path, &error)); // already gone is no failure
+        QCOMPARE(runFilesIn(dir.path()), QStringList{second.argument});
+    }
+
+    // The current folder first; where it cannot take the file (it was removed), the runtime
+    // folder, named by its absolute path; where neither can, the reasons of both.
     void placeTempFile_data()
     {
-        QTest::addColumn<bool>("currentBlocked");
+        QTest::addColumn<bool>("currentGone");
         QTest::addColumn<bool>("runtimeBlocked");
         QTest::newRow("current folder") << false << false;
-        QTest::newRow("current folder blocked: runtime folder") << true << false;
+        QTest::newRow("current folder gone: runtime folder") << true << false;
         QTest::newRow("both blocked") << true << true;
     }
     void placeTempFile()
     {
-        QFETCH(bool, currentBlocked);
+        QFETCH(bool, currentGone);
         QFETCH(bool, runtimeBlocked);
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("cwd"));
         const QString runtime = dir.filePath(QStringLiteral("run time"));
-        QDir(dir.path()).mkpath(QStringLiteral("run time/velmora"));
-        if (currentBlocked)
-            QDir(dir.path()).mkpath(QStringLiteral("cwd/VMR.TMP"));
-        if (runtimeBlocked)
-            QDir(dir.path()).mkpath(QStringLiteral("run time/velmora/VMR.TMP"));
+        QDir(dir.path()).mkpath(QStringLiteral("run time"));
+        // A file where the runtime and cache folders' "velmora" would go.
+        if (runtimeBlocked) {
+            writeFile(runtime + QStringLiteral("/velmora"), "");
+            writeFile(dir.filePath(QStringLiteral(".cache")), "");
+        }
         const CurrentFolder current(dir.filePath(QStringLiteral("cwd")));
+        if (currentGone)
+            QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("cwd")));
 
         const runfile::TempFilePlace place =
             runfile::placeTempFile("print 1;\n", UserFolders({dir.path(), {}, {}, runtime}));
 
-        const QString runtimeFile = runtime + QStringLiteral("/velmora/VMR.TMP");
-        if (!currentBlocked) {
-            QCOMPARE(place.argument, QStringLiteral("VMR.TMP"));
-            QCOMPARE(fileBytes(QStringLiteral("VMR.TMP")), QByteArray("print 1;\n"));
+        const QString runtimeFolder = runtime + QStringLiteral("/velmora");
+        if (!currentGone) {
+            QVERIFY2(isRunFileName(place.argument), qPrintable(place.argument));
+            QCOMPARE(place.path, dir.filePath(QStringLiteral("cwd/")) + place.argument);
+            QCOMPARE(fileBytes(place.argument), QByteArray("print 1;\n"));
         } else if (!runtimeBlocked) {
-            QCOMPARE(place.argument, QLatin1Char('"') + runtimeFile + QLatin1Char('"'));
+            QCOMPARE(QFileInfo(place.path).absolutePath(), runtimeFolder);
+            QVERIFY2(isRunFileName(QFileInfo(place.path).fileName()), qPrintable(place.path));
+            QCOMPARE(place.argument, QLatin1Char('"') + place.path + QLatin1Char('"'));
             QCOMPARE(splitCommandLine(runfile::companionCommandLine(runfile::Companion::Run, place.argument)),
-                     (QStringList{"run.bat", runtimeFile}));
-            QCOMPARE(fileBytes(runtimeFile), QByteArray("print 1;\n"));
+                     (QStringList{"run.bat", place.path}));
+            QCOMPARE(fileBytes(place.path), QByteArray("print 1;\n"));
         } else {
             QVERIFY(!place.ok());
             const QStringList lines = place.error.split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 2);
-            QVERIFY2(lines[0].startsWith(dir.filePath(QStringLiteral("cwd/VMR.TMP: "))), qPrintable(lines[0]));
-            QVERIFY2(lines[1].startsWith(runtimeFile + QStringLiteral(": ")), qPrintable(lines[1]));
+            QVERIFY2(lines[0].startsWith(QStringLiteral("The current folder: ")), qPrintable(lines[0]));
+            QVERIFY2(lines[1].contains(dir.filePath(QStringLiteral(".cache"))), qPrintable(lines[1]));
         }
         QVERIFY(place.ok() == place.error.isEmpty());
     }
 
-    // A folder the user may not write (not just one where something is in the way): the stale
-    // file stays, the new one goes to the runtime folder.
+    // The run file for a folder the command line does not run in is named by its full path.
+    void fileArgument()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("a b"));
+        const CurrentFolder current(dir.filePath(QStringLiteral("a b")));
+        QCOMPARE(runfile::fileArgument(dir.filePath(QStringLiteral("a b/VMR.abcdef.TMP"))),
+                 QStringLiteral("VMR.abcdef.TMP"));
+        QCOMPARE(runfile::fileArgument(dir.filePath(QStringLiteral("VMR.abcdef.TMP"))),
+                 dir.filePath(QStringLiteral("VMR.abcdef.TMP")));
+        QDir::setCurrent(dir.path());
+        QCOMPARE(runfile::fileArgument(dir.filePath(QStringLiteral("a b/VMR.abcdef.TMP"))),
+                 QLatin1Char('"') + dir.filePath(QStringLiteral("a b/VMR.abcdef.TMP")) + QLatin1Char('"'));
+    }
+
+    // A folder the user may not write: the file goes to the runtime folder.
     void readOnlyCurrentFolder()
     {
         QTemporaryDir own;
@@ -161,6 +274,7 @@ private slots:
             if (!run.started)
                 QSKIP("setpriv is needed to run this case as an ordinary user");
             QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+            QVERIFY(runFilesIn(own.filePath(QStringLiteral("cwd"))).isEmpty());
             return;
         }
         QString base = OrdinaryUser::sharedFolder();
@@ -179,12 +293,44 @@ private slots:
             const CurrentFolder current(base + QStringLiteral("/cwd"));
             place = runfile::placeTempFile("new\n", UserFolders({base, {}, cache, {}}));
         }
-        QCOMPARE(place.argument, cache + QStringLiteral("/velmora/VMR.TMP"));
-        QCOMPARE(fileBytes(cache + QStringLiteral("/velmora/VMR.TMP")), QByteArray("new\n"));
-        QCOMPARE(fileBytes(base + QStringLiteral("/cwd/VMR.TMP")), QByteArray("stale\n"));
+        QCOMPARE(QFileInfo(place.path).absolutePath(), cache + QStringLiteral("/velmora"));
+        QCOMPARE(place.argument, place.path);
+        QCOMPARE(fileBytes(place.path), QByteArray("new\n"));
     }
 
-    // The real perl checks a single-byte script with a here-document, written as VMR.TMP
+    // Another user's link named like the run file in a shared, sticky folder: the victim's run
+    // writes a file of its own there, and the file the link points at keeps its bytes.
+    void linkInSharedFolderRedirectsNothing()
+    {
+        QTemporaryDir own;
+        if (::geteuid() == 0) {
+            prepareSharedFolderWithLink(own.path());
+            const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNobody({OrdinaryUser::SharedFolderVariable + own.path()});
+            if (!run.started)
+                QSKIP("setpriv is needed to run this case as an ordinary user");
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+            return;
+        }
+        const QString base = OrdinaryUser::sharedFolder();
+        if (base.isEmpty())
+            QSKIP("the case needs a second user: run it as root");
+        const QString shared = base + QStringLiteral("/shared");
+        runfile::TempFilePlace place;
+        {
+            const CurrentFolder current(shared);
+            place = runfile::placeTempFile("print 'mine';\n", UserFolders({base, {}, {}, {}}));
+        }
+        QVERIFY2(place.ok(), qPrintable(place.error));
+        QCOMPARE(QFileInfo(place.path).absolutePath(), shared);
+        QCOMPARE(fileBytes(place.path), QByteArray("print 'mine';\n"));
+        QCOMPARE(QFileInfo(place.path).ownerId(), ::geteuid());
+        QCOMPARE(fileBytes(base + QStringLiteral("/victim/precious")), QByteArray("precious\n"));
+        QVERIFY(QFileInfo(shared + QStringLiteral("/VMR.TMP")).isSymLink());
+        QString error;
+        QVERIFY2(runfile::removeTempFile(place.path, &error), qPrintable(error));
+    }
+
+    // The real perl checks a single-byte script with a here-document, written as a run file
     // and named by an absolute path with a blank, through the shipped syntax.bat.
     void perlAcceptsSingleByteHereDocument()
     {
@@ -193,14 +339,14 @@ private slots:
             QSKIP("perl is not installed");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("run time")));
-        const QString path = dir.filePath(QStringLiteral("run time/VMR.TMP"));
+        const QString path = dir.filePath(QStringLiteral("run time/VMR.abcdef.TMP"));
         const QByteArray text = "my $s = <<END;\r\ncaf\xc3\xa9 \xc3\xbf\r\nEND\r\n"
                                 "die 'wrong length' unless length($s) == 7;\r\nprint $s;";
         const QByteArray bytes = runfile::tempFileBytes(text, SingleByte);
         QVERIFY(!bytes.contains('\r'));
         QVERIFY(bytes.contains("caf\xe9 \xff\n"));
-        QString error;
-        QVERIFY2(runfile::writeTempFile(path, bytes, &error), qPrintable(error));
+        const runfile::NewFile written = runfile::writeNewFile(path, bytes);
+        QVERIFY2(written.ok(), qPrintable(written.error));
 
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
@@ -213,6 +359,9 @@ private slots:
         const QString output = QString::fromLocal8Bit(check.readAll());
         QVERIFY2(output.contains(path + QStringLiteral(" syntax OK")), qPrintable(output));
 
+        // syntax.bat has removed the run file when perl ended.
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(runfile::writeNewFile(path, bytes).ok());
         QProcess run;
         run.start(perl, {path});
         QVERIFY(run.waitForFinished(60000));

@@ -86,7 +86,8 @@ void TestProjectWindow::editorThatCannotStartKeepsTheWindow()
     QCOMPARE(ended.size(), 0);
     QVERIFY(projectWindow()->isVisible());
     QCOMPARE(fixture.prompts.messages.size(), 1);
-    QCOMPARE(fixture.prompts.messages[0].text, QStringLiteral("The editor could not be started."));
+    QCOMPARE(fixture.prompts.messages[0].text,
+             QStringLiteral("The editor could not be started.\n\n") + fixture.launcher.failureReason);
 }
 
 void TestProjectWindow::otherControlsDoNothing()

@@ -13,10 +13,12 @@ public:
     };
     QList<Start> starts;
     bool succeed = true;
+    // The reason given when succeed is false; callers are to show it.
+    QString failureReason = QStringLiteral("xterm was not found on the PATH.");
 
-    bool start(const QString &commandLine, WindowState state) override
+    LaunchResult start(const QString &commandLine, WindowState state) override
     {
         starts << Start{commandLine, state};
-        return succeed;
+        return succeed ? LaunchResult::started() : LaunchResult::failed(failureReason);
     }
 };
