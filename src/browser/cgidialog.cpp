@@ -1,5 +1,7 @@
 #include "cgidialog.h"
 
+#include "platform/windowplacement.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +41,7 @@ CgiDialog::CgiDialog(QWidget *parent)
 
 void CgiDialog::open()
 {
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    centreOverOwner(this);
     show();
     raise();
     activateWindow();

@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "platform/windowplacement.h"
+
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -12,6 +14,8 @@ HelpWindow::HelpWindow(QWidget *parent) : QMainWindow(parent, Qt::Window), m_tex
     m_text->setOpenExternalLinks(true);
     setCentralWidget(m_text);
     resize(720, 560);
+    centreWhenFirstShown(this);
+    keepOnScreen(this);
 }
 
 void HelpWindow::showFile(const QString &path, bool maximized)

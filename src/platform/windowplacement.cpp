@@ -9,6 +9,12 @@
 #include <algorithm>
 
 namespace {
+// A maximised, full-screen or minimised window is placed by the window manager, not by us.
+bool isPlacedFreely(const QWidget *window)
+{
+    return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
 // The frame a window will have on screen. Before a window manager has framed it the first time,
 // its decorations are not known; a title bar of the usual height is assumed then, so that the
 // title bar, not only the client area, ends up on the screen.
@@ -32,7 +38,8 @@ protected:
         if (event->type() != QEvent::Show)
             return false;
         auto *window = static_cast<QWidget *>(watched);
-        centreOverOwner(window);
+        if (isPlacedFreely(window))
+            centreOverOwner(window);
         window->removeEventFilter(this);
         deleteLater();
         return false;
@@ -48,6 +55,8 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto *window = static_cast<QWidget *>(watched);
+            if (!isPlacedFreely(window))
+                return false;
             const QRect frame = expectedFrame(window);
             const QPoint place = placeOnScreens(frame, availableScreenAreas());
             if (place != frame.topLeft())

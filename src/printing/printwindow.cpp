@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "platform/windowplacement.h"
 #include "printersetup.h"
 #include "printjob.h"
 
@@ -84,8 +85,7 @@ void PrintWindow::open()
         m_fileName->setText(m_currentFile());
         m_loaded = true;
     }
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    centreOverOwner(this);
     show();
     raise();
     activateWindow();

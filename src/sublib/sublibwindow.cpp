@@ -5,6 +5,7 @@
 #include "librarymodule.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "platform/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -51,6 +52,8 @@ SubLibWindow::SubLibWindow(Services services, LibBuildWindow &builder, QWidget *
     buildMenus();
     statusBar()->setSizeGripEnabled(false);
     setFixedSize(sizeHint());
+    centreWhenFirstShown(this);
+    keepOnScreen(this);
 }
 
 SubLibWindow::~SubLibWindow() = default;

@@ -158,7 +158,7 @@ void TstTipList::unreadableFileIsRefusedWithAReason_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a FIFO") << "fifo" << "pipe";
     QTest::newRow("a folder") << "folder" << "folder";
-    QTest::newRow("larger than a tip file can be") << "large" << "MiB";
+    QTest::newRow("larger than a tip file can be") << "large" << "files up to";
 }
 
 // What cannot be a tip file never blocks the start or fills memory: the list stays empty and

@@ -422,7 +422,7 @@ void TstRecentFiles::unreadableHistoryIsNeverWrittenOver()
     const QString told = f.prompts.messages.takeFirst().text;
     QVERIFY2(told.startsWith(QStringLiteral("The list of recent scripts cannot be read.\n") + path + QStringLiteral(": ")),
              qPrintable(told));
-    QVERIFY2(told.contains(fifo ? QStringLiteral("pipe") : QStringLiteral("MiB")), qPrintable(told));
+    QVERIFY2(told.contains(fifo ? QStringLiteral("pipe") : QStringLiteral("files up to")), qPrintable(told));
 
     recent.pushRecent(QStringLiteral("/p/5.pl"));
     recent.pushRecent(QStringLiteral("/p/6.pl"));
