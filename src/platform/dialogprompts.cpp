@@ -58,11 +58,23 @@ void keepTitleVisible(QMessageBox &box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Large enough for the detail view's columns (name, size, type, date) to show whole, within most
+// of the screen.
+QSize roomyFileDialogSize(QSize hint, const QRect &screen)
+{
+    QSize size = hint.expandedTo(QSize(900, 560));
+    if (screen.isValid())
+        size = size.boundedTo(screen.size() * 0.9);
+    return size;
+}
+
 std::optional<QString> runFileDialog(const Prompts::FileRequest &request, QFileDialog::AcceptMode mode)
 {
     const PromptOwner owner(request.owner);
     QFileDialog dialog(owner.window(), request.title, request.initialDir);
     keepAboveOwner(&dialog);
+    // Qt's own size leaves the detail view's Size and Date columns cut off.
+    dialog.resize(roomyFileDialogSize(dialog.sizeHint(), availableScreenAreas().value(0)));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filters.isEmpty()) {
