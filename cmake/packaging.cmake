@@ -5,7 +5,6 @@
 
 # The programs, and the browser library the editor loads from its folder when needed.
 install(TARGETS ondrel quillet draxil associate RUNTIME DESTINATION ${VELMORA_INSTALL_DIR})
-install(TARGETS velmora_webbrowser LIBRARY DESTINATION ${VELMORA_INSTALL_DIR})
 
 set(link_folder ${CMAKE_BINARY_DIR}/installed-links)
 file(MAKE_DIRECTORY ${link_folder})
@@ -13,6 +12,16 @@ foreach(program IN ITEMS ondrel quillet draxil)
   file(CREATE_LINK ../${VELMORA_INSTALL_DIR}/${program} ${link_folder}/${program} SYMBOLIC)
   install(FILES ${link_folder}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
+
+# The browser library lies one folder down, linked from the program folder where the editor
+# loads it: a library directly in a folder of /usr/lib makes cpack add postinst and postrm scripts
+# that run ldconfig, which never looks into the program folder.
+install(TARGETS velmora_webbrowser LIBRARY DESTINATION ${VELMORA_INSTALL_DIR}/browser)
+file(CREATE_LINK browser/libvelmora_webbrowser.so ${link_folder}/libvelmora_webbrowser.so SYMBOLIC)
+install(FILES ${link_folder}/libvelmora_webbrowser.so DESTINATION ${VELMORA_INSTALL_DIR})
+
+# Debian wants the copyright statement in the package's documentation folder.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)

@@ -1,5 +1,6 @@
 #include "clipboardmanager.h"
 
+#include "clipboardtextbox.h"
 #include "platform/clipboard.h"
 #include "platform/windowfocus.h"
 
@@ -22,7 +23,7 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 
 struct Page {
     QWidget *page;
-    QPlainTextEdit *box;
+    ClipboardTextBox *box;
     QPushButton *copy;
     QPushButton *clear;
 };
@@ -32,11 +33,10 @@ Page makePage(const QString &frameCaption, const char *boxName, const char *copy
 {
     auto *page = new QWidget;
     auto *frame = new QGroupBox(frameCaption, page);
-    auto *box = new QPlainTextEdit(frame);
-    box->setObjectName(QLatin1String(boxName));
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *box = new ClipboardTextBox(QLatin1String(boxName), frame);
+    box->editor()->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->editor()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->editor()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPushButton *copy = button(copyName, copyCaption, frame);
     QPushButton *clear = button(clearName, QStringLiteral("Clear"), frame);
     auto *buttons = new QHBoxLayout;
@@ -81,33 +81,46 @@ ClipboardManagerWindow::ClipboardManagerWindow(Clipboard &clipboard, QWidget *pa
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(primary.copy, &QPushButton::clicked, this, [this] { m_alternate->setPlainText(m_primary->toPlainText()); });
-    connect(alternate.copy, &QPushButton::clicked, this, [this] { m_primary->setPlainText(m_alternate->toPlainText()); });
-    connect(primary.clear, &QPushButton::clicked, m_primary, &QPlainTextEdit::clear);
-    connect(alternate.clear, &QPushButton::clicked, m_alternate, &QPlainTextEdit::clear);
+    connect(primary.copy, &QPushButton::clicked, this, [this] { m_alternate->setText(m_primary->text()); });
+    connect(alternate.copy, &QPushButton::clicked, this, [this] { changePrimary(m_alternate->text()); });
+    connect(primary.clear, &QPushButton::clicked, this, [this] { changePrimary(QString()); });
+    connect(alternate.clear, &QPushButton::clicked, this, [this] { m_alternate->setText(QString()); });
+    connect(m_primary, &ClipboardTextBox::edited, this, [this] { m_primaryChanged = true; });
     connect(close, &QPushButton::clicked, this, &ClipboardManagerWindow::closeToClipboard);
-    focusWhenShown(this, m_primary);
+    focusWhenShown(this, m_primary->editor());
 }
 
 void ClipboardManagerWindow::open()
 {
-    m_primary->setPlainText(m_clipboard.text());
+    m_primary->setText(m_clipboard.text());
+    m_primaryChanged = false;
     show();
 }
 
 QString ClipboardManagerWindow::primaryText() const
 {
-    return m_primary->toPlainText();
+    return m_primary->text();
 }
 
 QString ClipboardManagerWindow::alternateText() const
 {
-    return m_alternate->toPlainText();
+    return m_alternate->text();
+}
+
+void ClipboardManagerWindow::changePrimary(const QString &text)
+{
+    m_primary->setText(text);
+    m_primaryChanged = true;
 }
 
 void ClipboardManagerWindow::closeToClipboard()
 {
-    m_clipboard.clear();
-    m_clipboard.setText(m_primary->toPlainText());
+    // Only a primary text the user changed goes back: writing back what was loaded would replace
+    // whatever was copied elsewhere since, or a picture, with an old text.
+    if (m_primaryChanged) {
+        m_clipboard.clear();
+        m_clipboard.setText(m_primary->text());
+        m_primaryChanged = false;
+    }
     hide();
 }

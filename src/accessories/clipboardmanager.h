@@ -3,11 +3,12 @@
 #include <QWidget>
 
 class Clipboard;
-class QPlainTextEdit;
+class ClipboardTextBox;
 
 // The clipboard manager (Form1): the system clipboard's text as the primary text beside an
-// alternate text kept while the window lives. Its buttons only hide it; Close hands the
-// primary text back to the system clipboard.
+// alternate text kept while the window lives. Its buttons only hide it; Close hands a primary
+// text the user changed (typed, cleared or brought back from the alternate) to the system
+// clipboard.
 class ClipboardManagerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +21,11 @@ public:
     QString alternateText() const;
 
 private:
+    void changePrimary(const QString &text);
     void closeToClipboard();
 
     Clipboard &m_clipboard;
-    QPlainTextEdit *m_primary;
-    QPlainTextEdit *m_alternate;
+    ClipboardTextBox *m_primary;
+    ClipboardTextBox *m_alternate;
+    bool m_primaryChanged = false;
 };

@@ -5,7 +5,7 @@
 #include "settings/settings.h"
 
 void factoryReset(const Settings &settings, PreferencesState &preferences, ColourTable &colours,
-                  const QString &programFolder)
+                  const QString &startFolder)
 {
     preferences.fileToolbox = false;
     preferences.programToolbox = false;
@@ -13,7 +13,7 @@ void factoryReset(const Settings &settings, PreferencesState &preferences, Colou
 
     settings.write(keys::FirstRun, QStringLiteral("0"));
     settings.write(keys::EnhancedClipboard, QStringLiteral("0"));
-    settings.write(keys::InitDir, programFolder + QLatin1Char('/'));
+    settings.write(keys::InitDir, startFolder + QLatin1Char('/'));
 
     colours = ColourTable::factory();
 

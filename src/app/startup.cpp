@@ -54,7 +54,7 @@ bool Startup::run()
 
 void Startup::repair()
 {
-    factoryReset(m_context.settings, m_context.preferences(), m_context.colours, m_context.services.programFolder);
+    factoryReset(m_context.settings, m_context.preferences(), m_context.colours, QDir::homePath());
     m_context.services.prompts.message(
         {QStringLiteral("VMR Restore/Fix Operation Completed.  Please Restart VMR"), QStringLiteral("Velmora Editor")});
 }
@@ -97,7 +97,7 @@ void Startup::prepareEditor()
     m_editor->setPhraseCaptions(phrases);
 
     if (settings.firstRun())
-        factoryReset(settings, m_context.preferences(), m_context.colours, m_context.services.programFolder);
+        factoryReset(settings, m_context.preferences(), m_context.colours, QDir::homePath());
 
     // The palettes the user wants at hand from the start (the factory reset above unticks them).
     if (m_context.preferences().fileToolbox)

@@ -27,8 +27,8 @@ AssociateWindow::AssociateWindow(ClassRegistry &registry, Prompts &prompts, QStr
     m_explanation->setWordWrap(true);
     m_explanation->setText(QStringLiteral(
         " This utility will associate perl scripts and CGI programs with Korvane Works' Velmora. By doing this all "
-        "CGI, perl scripts, and any other specified files will open with Velmora when double clicked on in Windows "
-        "Explorer."));
+        "CGI, perl scripts, and any other specified files will open with Velmora when double clicked on in the file "
+        "manager."));
 
     m_types = new QGroupBox(QStringLiteral("Files To Associate"), this);
     m_types->setObjectName(QStringLiteral("Frame1"));
@@ -84,7 +84,8 @@ void AssociateWindow::associate()
     const bool written = m_registry.commit(failure);
     if (written) {
         message.text = QStringLiteral(
-            "Your system registry has been updated to associate the selected files with Korvane Works' Velmora");
+            "Your desktop's file associations have been updated to associate the selected files with Korvane Works' "
+            "Velmora");
         message.title = QStringLiteral("Done");
     } else {
         message.text = QStringLiteral("The file associations could not be written.\n\n%1\n%2").arg(failure.file, failure.reason);

@@ -7,8 +7,7 @@ QString folderOfPath(const QString &path)
     const int lastSlash = path.lastIndexOf(QLatin1Char('/'));
     if (lastSlash < 0)
         return QStringLiteral("NO PATH");
-    if (lastSlash == path.size() - 1)
-        return QStringLiteral("/");
+    // A path ending in "/" names that folder.
     return path.left(lastSlash);
 }
 

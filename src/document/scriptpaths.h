@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The folder the open dialog starts in, from a stored script path: "/" for the root or a
-// path ending in "/", the text before the last "/" otherwise, "NO PATH" when there is none.
+// The folder the open dialog starts in, from a stored script path: "/" for the root, the text
+// before the last "/" otherwise (for a path ending in "/", the folder it names), "NO PATH" when
+// there is none.
 QString folderOfPath(const QString &path);
 
 // The type lists of the script open and save dialogs; the fifth entry is preselected.

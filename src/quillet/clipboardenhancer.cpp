@@ -46,10 +46,11 @@ void ClipboardEnhancer::clearAlternate()
 
 void ClipboardEnhancer::close()
 {
-    if (m_primary.isEmpty() && !m_primaryEdited)
+    if (!m_primaryEdited)
         return;
     m_clipboard.clear();
     m_clipboard.setText(m_primary);
+    m_primaryEdited = false;
 }
 
 void ClipboardEnhancer::setPrimary(const QString &text)

@@ -22,9 +22,9 @@ public:
     void copyToPrimary();
     void clearPrimary();
     void clearAlternate();
-    // Hands the primary text to the system clipboard (clear, then set). An empty primary text
-    // that only came from a clipboard without text leaves the clipboard alone, so a picture
-    // copied elsewhere survives a mere look at the window.
+    // Hands the primary text to the system clipboard (clear, then set) when the user changed it
+    // since it was loaded: typed, cleared or brought back from the alternate text. An unchanged
+    // text is not written, so nothing copied elsewhere meanwhile (nor a picture) is replaced by it.
     void close();
 
 private:

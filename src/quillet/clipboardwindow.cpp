@@ -1,11 +1,13 @@
 #include "clipboardwindow.h"
 
+#include "accessories/clipboardtextbox.h"
 #include "clipboardenhancer.h"
 #include "platform/windowfocus.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,17 +23,16 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return result;
 }
 
-QPlainTextEdit *textBox(QWidget *parent, const char *name)
+ClipboardTextBox *textBox(QWidget *parent, const char *name)
 {
-    auto *box = new QPlainTextEdit(parent);
-    box->setObjectName(QLatin1String(name));
+    auto *box = new ClipboardTextBox(QLatin1String(name), parent);
     // Tab leaves the box, so the buttons can be reached from the keyboard.
-    box->setTabChangesFocus(true);
+    box->editor()->setTabChangesFocus(true);
     return box;
 }
 
 // One tab: a frame holding the text box above a row of buttons.
-QWidget *page(const QString &frameCaption, QPlainTextEdit *box, const QList<QPushButton *> &buttons)
+QWidget *page(const QString &frameCaption, ClipboardTextBox *box, const QList<QPushButton *> &buttons)
 {
     auto *tab = new QWidget;
     auto *frame = new QGroupBox(frameCaption, tab);
@@ -67,6 +68,8 @@ ClipboardWindow::ClipboardWindow(ClipboardEnhancer &enhancer, QWidget *parent)
     QPushButton *closeAlternate = button(this, "Command14", QStringLiteral("Close"));
     QPushButton *save = button(this, "Command6", QStringLiteral("Save Clipboard"));
     save->setEnabled(false);
+    m_options = button(this, "cmdOptions", QStringLiteral("Options..."));
+    m_options->hide();
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -74,15 +77,20 @@ ClipboardWindow::ClipboardWindow(ClipboardEnhancer &enhancer, QWidget *parent)
                  QStringLiteral("Primary Clipboard"));
     tabs->addTab(page(QStringLiteral("Alternate Clipboard"), m_alternate, {toPrimary, clearAlternate, closeAlternate}),
                  QStringLiteral("&Alternate Clipboard"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_options);
+    bottom->addStretch();
+    bottom->addWidget(save);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addWidget(save, 0, Qt::AlignRight);
+    layout->addLayout(bottom);
     resize(480, 320);
     setFixedSize(sizeHint().expandedTo(QSize(480, 320)));
-    focusWhenShown(this, m_primary);
+    focusWhenShown(this, m_primary->editor());
 
-    connect(m_primary, &QPlainTextEdit::textChanged, this, [this] { m_enhancer.editPrimary(m_primary->toPlainText()); });
-    connect(m_alternate, &QPlainTextEdit::textChanged, this, [this] { m_enhancer.editAlternate(m_alternate->toPlainText()); });
+    connect(m_primary, &ClipboardTextBox::edited, this, [this](const QString &text) { m_enhancer.editPrimary(text); });
+    connect(m_alternate, &ClipboardTextBox::edited, this,
+            [this](const QString &text) { m_enhancer.editAlternate(text); });
     connect(toAlternate, &QPushButton::clicked, this, [this] { m_enhancer.copyToAlternate(); showTexts(); });
     connect(toPrimary, &QPushButton::clicked, this, [this] { m_enhancer.copyToPrimary(); showTexts(); });
     connect(clearPrimary, &QPushButton::clicked, this, [this] { m_enhancer.clearPrimary(); showTexts(); });
@@ -90,15 +98,18 @@ ClipboardWindow::ClipboardWindow(ClipboardEnhancer &enhancer, QWidget *parent)
     connect(refresh, &QPushButton::clicked, this, [this] { m_enhancer.loadPrimary(); showTexts(); });
     connect(closePrimary, &QPushButton::clicked, this, &ClipboardWindow::closeWindow);
     connect(closeAlternate, &QPushButton::clicked, this, &ClipboardWindow::closeWindow);
+    connect(m_options, &QPushButton::clicked, this, &ClipboardWindow::optionsRequested);
 }
 
 void ClipboardWindow::showTexts()
 {
-    // Only a changed text is put into a box, so its caret and undo stay where the user left them.
-    if (m_primary->toPlainText() != m_enhancer.primary())
-        m_primary->setPlainText(m_enhancer.primary());
-    if (m_alternate->toPlainText() != m_enhancer.alternate())
-        m_alternate->setPlainText(m_enhancer.alternate());
+    m_primary->setText(m_enhancer.primary());
+    m_alternate->setText(m_enhancer.alternate());
+}
+
+void ClipboardWindow::offerOptions()
+{
+    m_options->show();
 }
 
 void ClipboardWindow::closeEvent(QCloseEvent *event)

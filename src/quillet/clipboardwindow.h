@@ -3,7 +3,8 @@
 #include <QWidget>
 
 class ClipboardEnhancer;
-class QPlainTextEdit;
+class ClipboardTextBox;
+class QPushButton;
 
 // The clipboard enhancer's main window (Form1): the primary and the alternate text on two tabs,
 // with their copy, clear, refresh and close buttons. The boxes carry plain text only.
@@ -14,11 +15,15 @@ public:
 
     // Shows the texts held by the enhancer in the boxes.
     void showTexts();
+    // Adds an "Options..." button: the way to the options window (and to ending the program)
+    // where there is no tray icon to offer it.
+    void offerOptions();
 
 signals:
     // Either "Close" was pressed (or the desktop asked to close the window); the primary text
-    // has been handed to the system clipboard.
+    // has been handed to the system clipboard if the user changed it.
     void closed();
+    void optionsRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -27,6 +32,7 @@ private:
     void closeWindow();
 
     ClipboardEnhancer &m_enhancer;
-    QPlainTextEdit *m_primary = nullptr;
-    QPlainTextEdit *m_alternate = nullptr;
+    ClipboardTextBox *m_primary = nullptr;
+    ClipboardTextBox *m_alternate = nullptr;
+    QPushButton *m_options = nullptr;
 };

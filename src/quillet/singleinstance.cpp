@@ -12,7 +12,13 @@ SingleInstance::SingleInstance(QString socketPath, QObject *parent)
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            emit showRequested();
+            // A later start only looks whether this one runs, unless it sends "show".
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                while (socket->canReadLine()) {
+                    if (socket->readLine() == "show\n")
+                        emit showRequested();
+                }
+            });
         }
     });
 }
@@ -23,13 +29,13 @@ QString SingleInstance::sessionSocketPath()
         .filePath(QStringLiteral("velmora-quillet"));
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(bool showRunning)
 {
     // Two starts at the same moment must not both decide they are first: the look and the
     // listen happen under a lock.
     QLockFile lock(m_socketPath + QStringLiteral(".lock"));
     lock.tryLock(3000);
-    if (askRunningInstance())
+    if (reachRunningInstance(showRunning))
         return false;
     // A socket left behind by a process that crashed would block the listen.
     QLocalServer::removeServer(m_socketPath);
@@ -39,14 +45,16 @@ bool SingleInstance::claim()
     return true;
 }
 
-bool SingleInstance::askRunningInstance()
+bool SingleInstance::reachRunningInstance(bool show)
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(1000))
         return false;
-    socket.write("show\n");
-    socket.waitForBytesWritten(1000);
+    if (show) {
+        socket.write("show\n");
+        socket.waitForBytesWritten(1000);
+    }
     socket.disconnectFromServer();
     return true;
 }

@@ -12,8 +12,11 @@ TrayHost::TrayHost(ClipboardEnhancer &enhancer, bool trayAvailable, QObject *par
 {
     connect(&m_window, &ClipboardWindow::closed, this, &TrayHost::windowClosed);
     connect(&m_options, &OptionsWindow::endRequested, this, &TrayHost::endRequested);
-    if (!trayAvailable)
+    connect(&m_window, &ClipboardWindow::optionsRequested, this, &TrayHost::showOptions);
+    if (!trayAvailable) {
+        m_window.offerOptions();
         return;
+    }
     m_tray = new QSystemTrayIcon(quilletIcon(), this);
     m_tray->setToolTip(QStringLiteral("KOR Quillet"));
     m_menu.addAction(QStringLiteral("Options..."), this, &TrayHost::showOptions);

@@ -11,7 +11,8 @@ class QSystemTrayIcon;
 
 // Puts the clipboard enhancer in the tray: the icon (click or "Show" opens the window with the
 // system clipboard's text, "Options..." shows the options window) is on while the window is
-// hidden. Without a tray the window stays reachable: it is shown at start and Close minimises it.
+// hidden. Without a tray the window stays reachable: it is shown at start, Close minimises it, and
+// its own "Options..." button leads to the options window.
 class TrayHost : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "accessories/clipboardmanager.h"
+#include "accessories/clipboardtextbox.h"
 #include "memoryclipboard.h"
 
 #include <QPlainTextEdit>
@@ -13,6 +14,8 @@ private slots:
     void actions_data();
     void actions();
     void alternateSurvivesReopeningWhilePrimaryReloads();
+    void closeHandsBackOnlyAChangedText_data();
+    void closeHandsBackOnlyAChangedText();
 };
 
 void TestClipboardManager::controls()
@@ -80,6 +83,52 @@ void TestClipboardManager::alternateSurvivesReopeningWhilePrimaryReloads()
     window.open();
     QCOMPARE(window.primaryText(), QStringLiteral("second"));
     QCOMPARE(window.alternateText(), QStringLiteral("first"));
+}
+
+void TestClipboardManager::closeHandsBackOnlyAChangedText_data()
+{
+    QTest::addColumn<QString>("before");
+    // Steps: open, type:TEXT (at the end of the primary box), copy:TEXT (another program copies),
+    // or a button's objectName.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("after");
+
+    // The text widget reads CR LF as one line break, a non-breaking space as a space and U+2028
+    // as a line break; none of that may reach the clipboard.
+    const QString mixed = QStringLiteral("a\u00a0b\r\nc\u2028d\r\n");
+    QTest::newRow("unchanged goes nowhere") << mixed << QStringList{"open", "Command1"} << mixed;
+    QTest::newRow("a newer copy elsewhere survives")
+        << "old" << QStringList{"open", "copy:new", "Command1"} << "new";
+    QTest::newRow("typing keeps the other characters and the line ends")
+        << mixed << QStringList{"open", "type:!", "Command1"} << mixed + "!";
+    const QString huge(4 * ClipboardTextBox::LineLimit, QLatin1Char('x'));
+    QTest::newRow("a huge text shown in part stays whole")
+        << huge << QStringList{"open", "Command1", "open", "Command3", "Command5", "Command2", "copy:new", "Command1"}
+        << huge;
+}
+
+void TestClipboardManager::closeHandsBackOnlyAChangedText()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, after);
+    MemoryClipboard system;
+    system.content = before;
+    ClipboardManagerWindow window(system);
+    auto *primary = window.findChild<QPlainTextEdit *>(QStringLiteral("Clipp"));
+    for (const QString &step : steps) {
+        if (step == QLatin1String("open")) {
+            window.open();
+        } else if (step.startsWith(QLatin1String("copy:"))) {
+            system.content = step.mid(5);
+        } else if (step.startsWith(QLatin1String("type:"))) {
+            primary->moveCursor(QTextCursor::End);
+            QTest::keyClicks(primary, step.mid(5));
+        } else {
+            window.findChild<QPushButton *>(step)->click();
+        }
+    }
+    QVERIFY(system.content == after);
 }
 
 QTEST_MAIN(TestClipboardManager)

@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("script") << "/home/u/perl/test.pl" << "/home/u/perl";
         QTest::newRow("script at the root") << "/test.pl" << "";
         QTest::newRow("root") << "/" << "/";
-        QTest::newRow("folder ending in a slash") << "/opt/velmora/" << "/";
+        QTest::newRow("folder ending in a slash") << "/opt/velmora/" << "/opt/velmora";
         QTest::newRow("no slash") << "1" << "NO PATH";
         QTest::newRow("empty") << "" << "NO PATH";
         QTest::newRow("fourth character a star") << "/ab*/x.pl" << "/";

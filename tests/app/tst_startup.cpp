@@ -113,6 +113,11 @@ private slots:
         QVERIFY(fixture.launcher.starts.isEmpty()); // the reset turned the clipboard program off
         QCOMPARE(fixture.store.read("Options", "First Run"), QStringLiteral("0"));
         QCOMPARE(QDir::currentPath(), QDir(fixture.programFolder.path()).canonicalPath());
+
+        // The first File > Open starts in the home folder.
+        fixture.prompts.queueFile(std::nullopt);
+        editor->document().openFile();
+        QCOMPARE(fixture.prompts.openRequests.at(0).initialDir, QDir::homePath());
     }
 
     void closeBoxesContinueLikeOk()

@@ -16,8 +16,8 @@ using Writes = QList<QPair<QString, QString>>;
 namespace {
 
 const QString Folder = QStringLiteral("/opt/velmora");
-const QString Done =
-    QStringLiteral("Your system registry has been updated to associate the selected files with Korvane Works' Velmora");
+const QString Done = QStringLiteral(
+    "Your desktop's file associations have been updated to associate the selected files with Korvane Works' Velmora");
 
 Writes entriesFor(const QStringList &extensions, const QString &command = Folder + QStringLiteral("/ondrel %1 %2"))
 {
@@ -56,7 +56,7 @@ void TestAssociateWindow::initialWindow()
     QCOMPARE(window.findChild<QLabel *>("Label1")->text(),
              QStringLiteral(" This utility will associate perl scripts and CGI programs with Korvane Works' Velmora. "
                             "By doing this all CGI, perl scripts, and any other specified files will open with "
-                            "Velmora when double clicked on in Windows Explorer."));
+                            "Velmora when double clicked on in the file manager."));
     QCOMPARE(window.findChild<QGroupBox *>("Frame1")->title(), QStringLiteral("Files To Associate"));
     const QList<QCheckBox *> boxes = window.findChild<QGroupBox *>("Frame1")->findChildren<QCheckBox *>();
     QStringList shown;

@@ -5,9 +5,9 @@
 #
 # Copies the program folder to a path with a blank in it, starts that copy's associate with an
 # empty home, presses "Associate" with the keyboard and confirms the "Done" message. associate
-# must end successfully; the desktop entry must pass desktop-file-validate and start the copy's
-# editor; xdg-mime must name it as the opener of Perl scripts and CGI programs. Logs are kept on
-# failure (or always with E2E_KEEP=1).
+# must end successfully; the desktop entry must pass desktop-file-validate, start the copy's
+# editor and name it as TryExec; xdg-mime must name it as the opener of Perl scripts and CGI
+# programs. Logs are kept on failure (or always with E2E_KEEP=1).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -61,6 +61,8 @@ echo "e2e: ok: Associate showed Done and ended"
 entry=$HOME/.local/share/applications/velmora-ondrel.desktop
 desktop-file-validate "$entry" >"$work/validate.err" 2>&1 || fail "the desktop entry is not valid"
 grep -qxF "Exec=\"$program/ondrel\" %f" "$entry" || fail "Exec of the desktop entry: $(grep ^Exec= "$entry")"
+# Gone with the copy: desktops drop an entry whose TryExec program is missing.
+grep -qxF "TryExec=$program/ondrel" "$entry" || fail "TryExec of the desktop entry: $(grep ^TryExec= "$entry")"
 echo "e2e: ok: the desktop entry is valid and starts the copy's editor"
 
 for type in text/x-perl application/x-perl application/x-velmora-cgi application/x-velmora-lib; do

@@ -5,18 +5,23 @@
 #   e2e_package.sh [build-folder]
 #
 #   1. cpack builds the package from the build folder; its control data names perl, a terminal
-#      and the libraries; dpkg-deb unpacks it into a temporary root (owned by root, so read-only
-#      to the user), with the menu entry, icon and metainfo in place.
+#      and the libraries, and it has no maintainer scripts; dpkg-deb unpacks it into a temporary
+#      root (owned by root, so read-only to the user), with the menu entry, icon, metainfo and a
+#      machine-readable copyright file in place.
 #   2. As nobody, under Xvfb with openbox, the editor starts through the /usr/bin link and runs
 #      a script in xterm through the launcher (with a programs.map of the user's own, found in
 #      the data folder, that keeps xterm's log), then saves the script.
 #   3. The Sub Library opens (a copy of the starter library in the data folder) and a routine
 #      is added and stored.
 #   4. A code wizard is created (in the data folder) and the chooser runs it.
-#   5. After File > Exit nothing under the unpacked root changed, and the files are in the
+#   5. associate makes the installed menu entry the opener of Perl scripts: the menu still holds
+#      one entry, and gio names it as the default.
+#   6. After File > Exit nothing under the unpacked root changed, and the files are in the
 #      user's XDG folders.
+#   7. Once the package is gone (the root removed), nothing the user's folders hold shows in the
+#      menu or opens Perl scripts.
 # Needs root (to act as nobody through setpriv; skipped otherwise), cpack, dpkg-deb, Xvfb,
-# openbox, xdotool, xprop, xterm, perl, desktop-file-validate and appstreamcli.
+# openbox, xdotool, xprop, xterm, perl, desktop-file-validate, appstreamcli and gio.
 # Logs are kept on failure (or with E2E_KEEP=1).
 set -u
 
@@ -29,7 +34,7 @@ if [ "$(id -u)" != 0 ]; then
     echo "e2e: skipped: running the installed copy as another user (nobody) needs root"
     exit 77
 fi
-e2e_begin ondrel-package-e2e "ondrel_pid openbox_pid xvfb_pid"
+e2e_begin ondrel-package-e2e "associate_pid ondrel_pid openbox_pid xvfb_pid"
 
 e2e_show_logs() {
     [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null && echo "e2e: screen in $work/screen.png" >&2
@@ -38,7 +43,7 @@ e2e_show_logs() {
     done
 }
 
-for tool in cpack dpkg-deb setpriv Xvfb openbox xdotool xprop xterm perl desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb setpriv Xvfb openbox xdotool xprop xterm perl desktop-file-validate appstreamcli gio; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build (configure the build first)"
@@ -53,6 +58,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in perl "xterm | x-terminal-emulator" libqt6widgets6 libqt6webenginewidgets6 libqscintilla2-qt6; do
     case $depends in *"$needed"*) ;; *) fail "the package does not depend on $needed: $depends" ;; esac
 done
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '/(pre|post)(inst|rm)$')
+[ -z "$scripts" ] || fail "the package has maintainer scripts it does not need: $scripts"
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb could not unpack $deb"
 lib=$root/usr/lib/velmora
@@ -73,7 +80,22 @@ desktop-file-validate "$root/usr/share/applications/velmora.desktop" | grep -v '
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.velmora.Velmora.metainfo.xml" >"$work/validate.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/validate.log")"
 grep -q '^[EW]:' "$work/validate.log" && fail "appstreamcli validate: $(cat "$work/validate.log")"
-pass "the package holds the program folder, the links, a valid menu entry, the icon and valid metainfo"
+# The copyright file in the machine-readable format: its header, then paragraphs whose Files
+# have a Copyright and a License, each license with its text here or in a paragraph of its own.
+copyright=$root/usr/share/doc/velmora/copyright
+[ -f "$copyright" ] || fail "the package lacks /usr/share/doc/velmora/copyright"
+perl -e '
+    local $/ = ""; my @p = <>; my (%text, @used);
+    $p[0] =~ m{^Format: https://www\.debian\.org/doc/packaging-manuals/copyright-format/1\.0/$}m or die "no Format line\n";
+    for my $p (@p[1 .. $#p]) {
+        my ($license, $body) = $p =~ /^License: *(\S+)\n?((?:^ .*\n?)*)/m or die "a paragraph without License\n";
+        if ($p =~ /^Files: *\S/m) { $p =~ /^Copyright: *\S/m or die "Files without Copyright\n"; push @used, $license }
+        $text{$license} ||= $body =~ /\S/;
+    }
+    @used or die "no Files paragraph\n";
+    $text{$_} or die "license $_ has no text\n" for @used;
+' "$copyright" 2>"$work/copyright.log" || fail "the copyright file: $(cat "$work/copyright.log")"
+pass "the package holds the program folder, the links, a valid menu entry, the icon, valid metainfo and a copyright file, and no maintainer scripts"
 
 listing() { (cd "$root" && find . -printf '%p %y %u %m %s %T@\n' | sort); }
 listing >"$work/before.txt"
@@ -177,7 +199,30 @@ wait_until "$stage_timeout" find_window "^Code Wizard$" || fail "the chooser did
 press_in "$found" Escape
 pass "a code wizard was made in the data folder and the chooser runs it"
 
-# 5. End the editor; the installed files are as they were.
+# 5. associate, as the installed copy's user runs it: the desktop's own folders and links lead to
+# the package's files.
+as_installed() { as_nobody env XDG_DATA_DIRS="$root/usr/share:/usr/share" PATH="$root/usr/bin:/usr/bin:/bin" "$@"; }
+as_installed "$lib/associate" >"$work/associate.out" 2>"$work/associate.err" &
+associate_pid=$!
+wait_until "$stage_timeout" find_window "^VMR Association Tool$" || fail "associate shows no window"
+press_in "$found" Tab Tab Tab Tab Tab Tab space # from the first box to "Associate"
+wait_until "$stage_timeout" find_window "^Done$" || fail "associate did not say Done: $(cat "$work/associate.err")"
+press_in "$found" Return
+wait "$associate_pid" || fail "associate ended with an error"
+associate_pid=
+# The menu entries that start the editor and show in the menu.
+menu_entries() {
+    local entry
+    for entry in "$home"/.local/share/applications/*.desktop "$root"/usr/share/applications/*.desktop; do
+        [ -f "$entry" ] && grep -q '^Exec=.*ondrel' "$entry" && ! grep -qx 'NoDisplay=true' "$entry" && echo "$entry"
+    done
+}
+[ "$(menu_entries)" = "$root/usr/share/applications/velmora.desktop" ] || fail "menu entries after associate: $(menu_entries)"
+default=$(as_installed gio mime text/x-perl | head -n 1)
+[ "$default" = "Default application for “text/x-perl”: velmora.desktop" ] || fail "gio mime text/x-perl: $default"
+pass "associate made the installed menu entry the opener of Perl scripts; the menu holds one entry"
+
+# 6. End the editor; the installed files are as they were.
 # The creator left the editor untitled and empty, so nothing asks to be saved.
 press_in "$editor" alt+f x # File > E&xit
 main_gone() { ! xdotool search --onlyvisible --name "^KOR Velmora: " >/dev/null 2>&1; }
@@ -193,5 +238,16 @@ diff "$work/before.txt" "$work/after.txt" >"$work/listing.diff" || fail "the edi
 strays=$(find "$work" -user nobody ! -path "$home*" ! -path "$runtime*" 2>/dev/null)
 [ -z "$strays" ] || fail "files of nobody outside its folders: $strays"
 pass "nothing under the installed root changed; the user's files are in its XDG folders"
+
+# 7. The package removed: what the user's folders keep leads nowhere.
+rm -rf "$root"
+for entry in "$home"/.local/share/applications/*.desktop; do
+    [ -f "$entry" ] || continue
+    program=$(sed -n 's/^TryExec=//p' "$entry")
+    [ -n "$program" ] && [ ! -e "$program" ] || fail "$entry would stay in the menu: TryExec=$program"
+done
+default=$(as_nobody gio mime text/x-perl 2>&1)
+case $default in *velmora*) fail "gio still names a Velmora entry for text/x-perl: $default" ;; esac
+pass "with the package gone, the user's folders hold no menu entry or opener of it"
 
 echo "e2e: $passed passed, 0 failed"

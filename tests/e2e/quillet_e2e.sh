@@ -5,12 +5,18 @@
 #
 #   quillet_e2e.sh [program-folder]
 #
-# xclip puts a text on the clipboard; quillet starts into the tray; a click on its icon opens the
-# window with that text; the keyboard adds to it, copies it to the alternate box and closes the
-# window (without a tray the window is shown at start; set E2E_NO_TRAY=1 to check that case).
-# The clipboard then holds the edited text, served by quillet (xclip, the first owner,
-# has lost the selection and ended). Prints the time from start to the tray icon being mapped
-# and quillet's memory at rest. Logs are kept on failure (or always with E2E_KEEP=1).
+# xclip serves a text with a non-breaking space, CR LF and U+2028; quillet starts into the tray.
+#   1. A second start, as the editor makes at each of its starts, leaves the window hidden.
+#   2. A click on the icon opens the window; Close without an edit leaves xclip's text on the
+#      clipboard, byte for byte.
+#   3. "quillet --show" opens the window; the keyboard adds to the text, copies it to the
+#      alternate box and closes: the clipboard holds the edited text, served by quillet, with its
+#      other characters and line ends as they were.
+#   4. 64 MB of text: the window opens within seconds, shows part of it, and Close leaves the
+#      whole text on the clipboard.
+# Prints the time to the tray icon and to the window of the 64 MB text, and quillet's memory
+# (which must stay below 512 MB at its peak).
+# Set E2E_NO_TRAY=1 to check the no-tray case. Logs are kept on failure (or with E2E_KEEP=1).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +34,6 @@ e2e_show_logs() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 visible_quillet() { xdotool search --onlyvisible --classname '^quillet$'; }
 form1() { xdotool search --onlyvisible --name '^Clipboard Manager$'; }
-clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 form1_hidden() { [ -z "$(form1)" ]; }
 
 for tool in Xvfb xdotool xclip; do
@@ -50,52 +55,102 @@ if command -v trayer >/dev/null && [ "${E2E_NO_TRAY:-0}" != 1 ]; then
     tray=1
 fi
 
-printf 'first text' | xclip -selection clipboard -i -quiet >"$work/xclip.out" 2>"$work/xclip.err" &
-xclip_pid=$!
-await "xclip owning the clipboard" clipboard_is "first text"
+# serve FILE: xclip owns the clipboard with FILE's bytes (UTF-8 text) until another owner takes it.
+serve() {
+    [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null && wait "$xclip_pid" 2>/dev/null
+    xclip -selection clipboard -t UTF8_STRING -i -quiet "$1" >"$work/xclip.out" 2>"$work/xclip.err" &
+    xclip_pid=$!
+    await "xclip owning the clipboard" clipboard_holds "$1"
+}
+clipboard_holds() { timeout 30 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null | cmp -s - "$1"; }
+rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$quillet_pid/status"; }
+# close_window: the keyboard presses Close on the primary tab (the text box has the focus).
+close_window() {
+    local window
+    window=$(form1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --window "$window" Tab Tab Tab space
+    [ "$tray" = 1 ] && await "the window to hide" form1_hidden
+}
 
-# 1. Start: into the tray (or, without one, the window shows).
+mixed=$work/mixed.txt
+printf 'first\xc2\xa0text\r\nsecond\xe2\x80\xa8line' >"$mixed"
+serve "$mixed"
+
 started=$(now_ms)
 "$progdir/quillet" >"$work/quillet.out" 2>"$work/quillet.err" &
 quillet_pid=$!
 if [ "$tray" = 1 ]; then
     await "quillet's tray icon" visible_quillet
-    ready=$(now_ms)
+    echo "e2e: quillet is in the tray after $(($(now_ms) - started)) ms"
     form1_hidden || fail "the window shows at start although a tray exists"
-    echo "e2e: ok: quillet is in the tray after $((ready - started)) ms"
-    icon=$(visible_quillet | head -n1)
-    xdotool mousemove --window "$icon" 4 4 click 1
 else
     await "the window of quillet without a tray" form1
-    echo "e2e: ok: without a tray the window shows at start after $(($(now_ms) - started)) ms"
+    echo "e2e: without a tray the window shows at start after $(($(now_ms) - started)) ms"
 fi
 sleep 1
-rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$quillet_pid/status")
-echo "e2e: quillet at rest: ${rss} kB resident"
+echo "e2e: quillet at rest: $(rss_kb) kB resident"
 
-# 2. A second start shows the running one and adds nothing.
+# 1. A second start ends at once and leaves the running one alone.
 "$progdir/quillet" || fail "a second quillet ended with an error"
 owners=$(for w in $(xdotool search --classname '^quillet$'); do xdotool getwindowpid "$w"; done | sort -u)
 [ "$owners" = "$quillet_pid" ] || fail "windows of other quillet processes: $owners"
+if [ "$tray" = 1 ]; then
+    sleep 1
+    form1_hidden || fail "a second start showed the window"
+    visible_quillet >/dev/null || fail "a second start took the icon out of the tray"
+fi
+pass "a second start leaves the running quillet alone"
 
-# 3. The window shows the clipboard's text; add to it, copy it to the alternate box, close.
-await "the Clipboard Manager window" form1
+# 2. Opened and closed without an edit: the clipboard is untouched.
+if [ "$tray" = 1 ]; then
+    xdotool mousemove --window "$(visible_quillet | head -n1)" 4 4 click 1
+    await "the Clipboard Manager window" form1
+fi
+close_window
+kill -0 "$xclip_pid" 2>/dev/null || fail "Close without an edit took the clipboard from xclip"
+clipboard_holds "$mixed" || fail "Close without an edit changed the clipboard"
+pass "Close without an edit leaves the clipboard's text byte for byte"
+
+# 3. Asked for the window: edit, park, close.
+# (Without a tray the window is still there, and a --show now could reload it under the keys.)
+[ "$tray" = 0 ] || "$progdir/quillet" --show || fail "quillet --show ended with an error"
+await "the Clipboard Manager window after --show" form1
 window=$(form1)
 xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool mousemove --window "$window" 100 100 click 1 # into the primary box
 xdotool key --window "$window" ctrl+End
 xdotool type --window "$window" ' plus'
 xdotool key --window "$window" Tab space Tab Tab space
-if [ "$tray" = 1 ]; then
-    await "the window to hide" form1_hidden
-    echo "e2e: ok: the window opened from the tray and closed"
-else
-    echo "e2e: ok: the window was closed"
-fi
-
-# 4. The edited text is on the clipboard, served by quillet.
-await "the edited text on the clipboard" clipboard_is "first text plus"
+[ "$tray" = 1 ] && await "the window to hide" form1_hidden
+edited=$work/edited.txt
+{ cat "$mixed"; printf ' plus'; } >"$edited"
+await "the edited text on the clipboard" clipboard_holds "$edited"
 kill -0 "$xclip_pid" 2>/dev/null && fail "xclip still owns the clipboard"
 xclip_pid=
 [ "$tray" = 0 ] || visible_quillet >/dev/null || fail "the tray icon did not come back"
-echo "e2e: ok: after Close the clipboard holds the edited text"
-echo "e2e: 4 passed, 0 failed"
+pass "after an edit Close puts the edited text on the clipboard, the rest of it unchanged"
+
+# 4. A huge clipboard text.
+huge=$work/huge.txt
+perl -e 'my $line = ("0123456789abcdef" x 4) . "\n"; print $line x (64 * 1024 * 1024 / length $line)' >"$huge"
+serve "$huge"
+started=$(now_ms)
+if [ "$tray" = 1 ]; then
+    "$progdir/quillet" --show || fail "quillet --show ended with an error"
+else
+    # The window never hides without a tray: a new start shows it once it holds the text.
+    kill "$quillet_pid" && wait "$quillet_pid" 2>/dev/null
+    "$progdir/quillet" >>"$work/quillet.out" 2>>"$work/quillet.err" &
+    quillet_pid=$!
+fi
+await "the window with 64 MB of text" form1
+echo "e2e: the window with 64 MB of text after $(($(now_ms) - started)) ms, $(rss_kb) kB resident"
+# The text itself takes 192 MB (its bytes and its characters); the box shows only a part of it.
+peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$quillet_pid/status")
+[ "$peak" -lt $((512 * 1024)) ] || fail "quillet took $peak kB at its peak for 64 MB of text"
+close_window
+kill -0 "$xclip_pid" 2>/dev/null || fail "Close without an edit took the 64 MB text from xclip"
+clipboard_holds "$huge" || fail "the 64 MB text changed on the clipboard"
+pass "64 MB of text open the window and stay whole on the clipboard"
+echo "e2e: $passed passed, 0 failed"

@@ -1,5 +1,6 @@
 // The clipboard enhancer's buttons, driven through its window against a clipboard double that
 // can also hold a picture (data without text).
+#include "accessories/clipboardtextbox.h"
 #include "quillet/clipboardenhancer.h"
 #include "quillet/trayhost.h"
 #include "platform/clipboard.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -57,7 +59,10 @@ private slots:
     void trayState_data();
     void trayState();
     void optionsWindow();
+    void optionsWithoutTray();
     void boxesTakePlainTextOnly();
+    void hugeTextIsShownInPartAndNeverCutShort_data();
+    void hugeTextIsShownInPartAndNeverCutShort();
 };
 
 void TestClipboardEnhancer::actions_data()
@@ -65,13 +70,24 @@ void TestClipboardEnhancer::actions_data()
     QTest::addColumn<QString>("before");
     // Steps: open, type:TEXT, copy:TEXT (another program copies), or a button's objectName.
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("primaryShown");
+    QTest::addColumn<QString>("primaryHeld");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QStringList>("changes");
 
     QTest::newRow("opening shows a newer copy") << "old" << QStringList{"copy:new", "open"} << "new" << "new" << QStringList{};
-    QTest::newRow("closing hands the unchanged text back")
-        << "abc" << QStringList{"open", "Command1"} << "abc" << "abc" << QStringList{"clear", "set:abc"};
+    QTest::newRow("closing leaves an unchanged text alone")
+        << "abc" << QStringList{"open", "Command1"} << "abc" << "abc" << QStringList{};
+    // The text widget reads CR LF as one line break, a non-breaking space as a space and U+2028
+    // as a line break; none of that may reach the clipboard.
+    const QString mixed = QStringLiteral("a\u00a0b\r\nc\u2028d\r\n");
+    QTest::newRow("refresh and close leave a text the box would change")
+        << mixed << QStringList{"open", "Command7", "Command14", "open", "Command1"} << mixed << mixed
+        << QStringList{};
+    QTest::newRow("typing keeps the other characters and the line ends")
+        << mixed << QStringList{"open", "type:!", "Command1"} << mixed + "!" << mixed + "!"
+        << QStringList{"clear", "set:" + mixed + "!"};
+    QTest::newRow("a newer copy elsewhere survives closing the window")
+        << "old" << QStringList{"open", "copy:new", "Command1"} << "old" << "new" << QStringList{};
     QTest::newRow("parked text comes back after a new copy")
         << "parked" << QStringList{"open", "Command3", "copy:other", "Command7", "Command2", "Command14"} << "parked"
         << "parked" << QStringList{"clear", "set:parked"};
@@ -97,7 +113,7 @@ void TestClipboardEnhancer::actions()
 {
     QFETCH(QString, before);
     QFETCH(QStringList, steps);
-    QFETCH(QString, primaryShown);
+    QFETCH(QString, primaryHeld);
     QFETCH(QString, after);
     QFETCH(QStringList, changes);
 
@@ -126,7 +142,7 @@ void TestClipboardEnhancer::actions()
             button->click();
         }
     }
-    QCOMPARE(primary->toPlainText(), primaryShown);
+    QCOMPARE(enhancer.primary(), primaryHeld);
     QCOMPARE(clipboard.holdsPicture ? Picture : clipboard.content, after);
     QCOMPARE(clipboard.changes, changes);
 }
@@ -202,6 +218,78 @@ void TestClipboardEnhancer::optionsWindow()
     menu->actions().at(1)->trigger();
     QVERIFY(host.window().isVisible());
     QCOMPARE(host.window().findChild<QPlainTextEdit *>("Clipp")->toPlainText(), QStringLiteral("shown"));
+}
+
+void TestClipboardEnhancer::optionsWithoutTray()
+{
+    RecordingClipboard clipboard;
+    ClipboardEnhancer enhancer(clipboard);
+    TrayHost host(enhancer, false);
+    host.start();
+    auto *options = host.window().findChild<QPushButton *>("cmdOptions");
+    QVERIFY(options);
+    QVERIFY(options->isVisible());
+    options->click();
+    QVERIFY(host.options().isVisible());
+    QSignalSpy ended(&host, &TrayHost::endRequested);
+    host.options().findChild<QPushButton *>("Command1")->click();
+    QCOMPARE(ended.count(), 1);
+
+    // With a tray the icon's menu offers the options window.
+    TrayHost tray(enhancer, true);
+    tray.restore();
+    QVERIFY(!tray.window().findChild<QPushButton *>("cmdOptions")->isVisible());
+}
+
+void TestClipboardEnhancer::hugeTextIsShownInPartAndNeverCutShort_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("shown"); // how many of its characters the box shows
+
+    const qsizetype limit = ClipboardTextBox::ShownLimit;
+    const qsizetype line = ClipboardTextBox::LineLimit;
+    QString lines;
+    while (lines.size() <= limit)
+        lines += QString(63, QLatin1Char('l')) + QLatin1Char('\n');
+    QTest::newRow("many lines") << lines << limit;
+    QTest::newRow("one unbroken line") << QString(4 * line, QLatin1Char('x')) << line;
+    QTest::newRow("a long line after short ones")
+        << QStringLiteral("a\rb\u2028c\n") + QString(line + 1, QLatin1Char('x')) << 6 + line;
+    // A character outside the basic plane straddles the limit: the box never shows half of it.
+    QTest::newRow("a surrogate pair at the cut")
+        << QString(line - 1, QLatin1Char('x')) + QStringLiteral("\U0001F600") + QString(9, QLatin1Char('y')) << line - 1;
+}
+
+void TestClipboardEnhancer::hugeTextIsShownInPartAndNeverCutShort()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, shown);
+    RecordingClipboard clipboard;
+    clipboard.copyElsewhere(text);
+    ClipboardEnhancer enhancer(clipboard);
+    TrayHost host(enhancer, false);
+    host.start();
+    ClipboardWindow &window = host.window();
+    auto *primary = window.findChild<QPlainTextEdit *>("Clipp");
+    QVERIFY(primary->document()->toRawText().size() == shown);
+    QVERIFY(primary->isReadOnly());
+    QVERIFY(window.findChild<QLabel *>("ClippNote")->isVisibleTo(&window));
+    QVERIFY(enhancer.primary() == text);
+
+    window.findChild<QPushButton *>("Command1")->click();
+    QVERIFY(clipboard.changes.isEmpty());
+
+    // Parked, cleared and brought back: the whole text goes to the clipboard.
+    host.restore();
+    window.findChild<QPushButton *>("Command3")->click();
+    window.findChild<QPushButton *>("Command5")->click();
+    QVERIFY(!primary->isReadOnly());
+    QVERIFY(!window.findChild<QLabel *>("ClippNote")->isVisibleTo(&window));
+    QVERIFY(window.findChild<QPlainTextEdit *>("ClipReserve")->isReadOnly());
+    window.findChild<QPushButton *>("Command2")->click();
+    window.findChild<QPushButton *>("Command14")->click();
+    QCOMPARE(clipboard.changes.size(), 2);
+    QVERIFY(clipboard.content == text);
 }
 
 void TestClipboardEnhancer::boxesTakePlainTextOnly()

@@ -12,12 +12,12 @@ class TestQuilletInstance : public QObject {
 private slots:
     void init();
     void cleanup();
-    void secondStartShowsTheRunningWindow();
+    void secondStartShowsTheWindowOnlyWhenAsked();
     void secondStartEndsWhileTheFirstRuns();
 
 private:
     // Starts the real program in this session; the caller owns the process.
-    QProcess *startQuillet();
+    QProcess *startQuillet(const QStringList &arguments = {});
 
     QTemporaryDir *m_runtime = nullptr;
     QList<QProcess *> m_processes;
@@ -44,26 +44,31 @@ void TestQuilletInstance::cleanup()
     m_runtime = nullptr;
 }
 
-QProcess *TestQuilletInstance::startQuillet()
+QProcess *TestQuilletInstance::startQuillet(const QStringList &arguments)
 {
     auto *process = new QProcess;
     m_processes << process;
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(VELMORA_PROGRAM_DIR "/quillet"), {});
+    process->start(QStringLiteral(VELMORA_PROGRAM_DIR "/quillet"), arguments);
     return process;
 }
 
-void TestQuilletInstance::secondStartShowsTheRunningWindow()
+void TestQuilletInstance::secondStartShowsTheWindowOnlyWhenAsked()
 {
     SingleInstance first(SingleInstance::sessionSocketPath());
-    QVERIFY(first.claim());
+    QVERIFY(first.claim(false));
     QSignalSpy shown(&first, &SingleInstance::showRequested);
 
-    QProcess *second = startQuillet();
-    QVERIFY(second->waitForFinished(10000));
-    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second->exitCode(), 0);
-    QTRY_COMPARE(shown.count(), 1);
+    // The editor starts quillet at each of its starts: those starts leave the running one alone.
+    // All three end before the first one looks at its connections.
+    for (const QStringList &arguments : {QStringList{}, QStringList{"--show"}, QStringList{}}) {
+        QProcess *later = startQuillet(arguments);
+        QVERIFY(later->waitForFinished(10000));
+        QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later->exitCode(), 0);
+    }
+    QTRY_VERIFY(shown.count() >= 1);
+    QCOMPARE(shown.count(), 1);
 }
 
 void TestQuilletInstance::secondStartEndsWhileTheFirstRuns()
