@@ -3,6 +3,7 @@
 #include "clipboardtextbox.h"
 #include "platform/clipboard.h"
 #include "platform/windowfocus.h"
+#include "platform/windowplacement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,6 +81,8 @@ ClipboardManagerWindow::ClipboardManagerWindow(Clipboard &clipboard, QWidget *pa
     layout->addWidget(tabs);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    centreWhenFirstShown(this);
+    keepOnScreen(this);
 
     connect(primary.copy, &QPushButton::clicked, this, [this] { m_alternate->setText(m_primary->text()); });
     connect(alternate.copy, &QPushButton::clicked, this, [this] { changePrimary(m_alternate->text()); });

@@ -3,6 +3,7 @@
 #include "accessories/clipboardtextbox.h"
 #include "clipboardenhancer.h"
 #include "platform/windowfocus.h"
+#include "platform/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -86,6 +87,8 @@ ClipboardWindow::ClipboardWindow(ClipboardEnhancer &enhancer, QWidget *parent)
     layout->addLayout(bottom);
     resize(480, 320);
     setFixedSize(sizeHint().expandedTo(QSize(480, 320)));
+    centreWhenFirstShown(this);
+    keepOnScreen(this);
     focusWhenShown(this, m_primary->editor());
 
     connect(m_primary, &ClipboardTextBox::edited, this, [this](const QString &text) { m_enhancer.editPrimary(text); });
