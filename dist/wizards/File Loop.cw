@@ -1,4 +1,4 @@
 A command-line script that reads files line by line, with options parsed by Getopt::Long.%
-What should the script do (one line for its usage text)?#
+What does the script do (its --help shows this text)?#
 Pattern (a Perl regular expression) of the lines to keep?#
 ^

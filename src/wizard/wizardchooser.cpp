@@ -1,9 +1,9 @@
 #include "wizardchooser.h"
 
-#include "document/rtffile.h"
 #include "platform/prompts.h"
 #include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
+#include "wizardfiles.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -110,9 +110,13 @@ void WizardChooser::next()
         m_prompts.message({QStringLiteral("A Code Wizard File Must Be Selected"), QStringLiteral("No File Selected")});
         return;
     }
-    if (!readRichFile(path).ok || !readRichFile(path + QStringLiteral(".tpl")).ok) {
-        m_prompts.message({QStringLiteral("Wizard Component Missing: File Not Found"), QStringLiteral("File Not Found")});
-        return;
+    for (const QString &component : {path, wizardfiles::templatePath(path)}) {
+        const wizardfiles::Text file = wizardfiles::read(component);
+        if (!file.ok) {
+            m_prompts.message({wizardfiles::failure(QStringLiteral("Wizard Component Missing: File Not Found"), file),
+                               QStringLiteral("File Not Found")});
+            return;
+        }
     }
     hide();
     emit runRequested(path);

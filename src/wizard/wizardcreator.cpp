@@ -7,16 +7,21 @@
 #include "platform/userfolders.h"
 #include "platform/usertexts.h"
 #include "settings/settings.h"
+#include "creatorplace.h"
+#include "wizardfiles.h"
 #include "wizardtext.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,8 +104,73 @@ WizardCreator::WizardCreator(Editor editor, Prompts &prompts, const Settings &se
     m_finish->setEnabled(false);
     setExpanded(false);
     showStep(0);
-    move(twipsToPixelPoint(this, Settings::numberOr1(m_settings.text(keys::CreateWizLeft)),
-                           Settings::numberOr1(m_settings.text(keys::CreateWizTop))));
+    placeFromSettings();
+}
+
+namespace {
+// A stored coordinate as it is kept when the window does not move: the stored number as it
+// was written, or the "1" that a missing or unreadable value stands for.
+QString storedCoordinate(const QString &stored)
+{
+    const QString trimmed = stored.trimmed();
+    return Settings::numberOr1(trimmed) == 1.0 ? QStringLiteral("1") : trimmed;
+}
+
+QList<QRect> screenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+} // namespace
+
+void WizardCreator::placeFromSettings()
+{
+    m_storedLeft = storedCoordinate(m_settings.text(keys::CreateWizLeft));
+    m_storedTop = storedCoordinate(m_settings.text(keys::CreateWizTop));
+    // The size is settled before the window is placed: a native window that is resized after
+    // being placed is placed by its inner corner rather than its frame, and then opens a title
+    // bar's height higher than stored (and stores that place, walking up at every opening).
+    ensurePolished();
+    layout()->activate();
+    // The frame is not known before the window is shown; the editor's frame is a good guess.
+    const QWidget *editorWindow = m_editor.text.window();
+    const QSize frame = size() + (editorWindow->frameGeometry().size() - editorWindow->size());
+    QPoint wanted;
+    if (m_storedLeft == QLatin1String("1") && m_storedTop == QLatin1String("1")) {
+        // No place stored yet.
+        wanted = creatorplace::bottomRight(frame, editorWindow->screen()->availableGeometry());
+    } else {
+        wanted = twipsToPixelPoint(this, Settings::numberOr1(m_storedLeft), Settings::numberOr1(m_storedTop));
+    }
+    m_placedAt = creatorplace::onScreen(QRect(wanted, frame), screenAreas());
+    move(m_placedAt);
+}
+
+void WizardCreator::showEvent(QShowEvent *event)
+{
+    // Where the frame is known by now and the guess at its size fell short, the window is moved
+    // so that it lies whole on a screen.
+    const QRect frame = frameGeometry();
+    const QPoint onScreen = creatorplace::onScreen(frame, screenAreas());
+    if (onScreen != frame.topLeft()) {
+        move(onScreen);
+        m_placedAt = pos();
+    }
+    QWidget::showEvent(event);
+}
+
+void WizardCreator::storePlace()
+{
+    // Where the window was put, unless the user has moved it: then its frame's corner, the
+    // same corner that placing it uses.
+    if (pos() != m_placedAt) {
+        m_storedLeft = QString::number(qRound(pixelsToTwipsX(this, pos().x())));
+        m_storedTop = QString::number(qRound(pixelsToTwipsY(this, pos().y())));
+    }
+    m_settings.write(keys::CreateWizLeft, m_storedLeft);
+    m_settings.write(keys::CreateWizTop, m_storedTop);
 }
 
 void WizardCreator::showStep(int step)
@@ -215,8 +285,6 @@ void WizardCreator::saveWizard()
     m_editor.leaveUntitled();
     hide();
     m_prompts.message({QStringLiteral("Your code wizard has been saved! you may now test it out."), usertexts::ProgramTitle});
-    m_editor.setFileMenuEnabled(true);
-    m_editor.setEnabled(true);
     close();
 }
 
@@ -225,6 +293,17 @@ bool WizardCreator::writeWizard(const QString &name)
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
         m_prompts.message({QStringLiteral("A code wizard needs a name, and the name cannot contain \"/\". Please type "
                                           "another name."),
+                           usertexts::ProgramTitle, Prompts::Icon::Warning});
+        return false;
+    }
+    // A template the runner would refuse to read is not written at all.
+    const QByteArray templateBytes = rtf::write(m_editor.text.richContent());
+    if (templateBytes.size() > wizardfiles::SizeLimit) {
+        const QLocale locale = QLocale::system();
+        m_prompts.message({QStringLiteral("The script is too large to be a code wizard's template: it takes %1, and "
+                                          "templates up to %2 can be used.")
+                               .arg(locale.formattedDataSize(templateBytes.size()),
+                                    locale.formattedDataSize(wizardfiles::SizeLimit)),
                            usertexts::ProgramTitle, Prompts::Icon::Warning});
         return false;
     }
@@ -249,7 +328,7 @@ bool WizardCreator::writeWizard(const QString &name)
     }
     // The template first: a wizard file is only ever written beside its template.
     QString failedPath = templatePath;
-    FileWriteResult written = m_editor.text.saveFile(templatePath);
+    FileWriteResult written = replaceFileContents(templatePath, templateBytes);
     if (written.ok) {
         failedPath = wizardPath;
         written = replaceFileContents(wizardPath, rtf::write({m_wizardText, {}, {}, 0}));
@@ -266,15 +345,17 @@ bool WizardCreator::writeWizard(const QString &name)
 
 void WizardCreator::cancel()
 {
-    m_editor.setFileMenuEnabled(true);
-    m_editor.setEnabled(true);
     hide();
     close();
 }
 
 void WizardCreator::closeEvent(QCloseEvent *event)
 {
-    m_settings.write(keys::CreateWizLeft, QString::number(pixelsToTwipsX(this, x())));
-    m_settings.write(keys::CreateWizTop, QString::number(pixelsToTwipsY(this, y())));
+    // However the window closes (Cancel, Save Wizard, its close box, the window manager), at
+    // whatever step: the editor gets back its File menu, and its keyboard and mouse, which a
+    // question being typed had taken from it.
+    m_editor.setFileMenuEnabled(true);
+    m_editor.setEnabled(true);
+    storePlace();
     QWidget::closeEvent(event);
 }

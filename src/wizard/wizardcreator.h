@@ -44,10 +44,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    void placeFromSettings();
+    void storePlace();
     void showStep(int step);
     void setExpanded(bool expanded);
     void askFor(const QString &text);
@@ -71,6 +74,9 @@ private:
     QString m_wizardText; // WizQuestions
     int m_wizardCaret = 0;
     creatorsteps::Buttons m_buttons;
+    QString m_storedLeft; // the stored place in twips, kept as written while the window stays put
+    QString m_storedTop;
+    QPoint m_placedAt;    // where the window's frame was put, in pixels
     QPlainTextEdit *m_instructions;
     QPushButton *m_next;
     QPushButton *m_last;

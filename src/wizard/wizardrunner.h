@@ -6,6 +6,7 @@
 class Prompts;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 
 // The code wizard runner (RouteWiz): asks the wizard's questions one after another and fills
 // the template with the answers. Made anew for every run.
@@ -24,6 +25,7 @@ signals:
 
 private:
     void next();
+    void fitQuestionArea();
     void showQuestion(int index);
     void fillTemplate();
 
@@ -32,6 +34,7 @@ private:
     QStringList m_questions;
     QStringList m_answers;
     QLabel *m_description;
+    QScrollArea *m_questionArea;
     QLabel *m_question;
     QPlainTextEdit *m_answer;
 };

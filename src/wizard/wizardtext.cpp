@@ -44,14 +44,30 @@ std::optional<QString> fill(const QString &templateText, const QStringList &answ
     return result;
 }
 
-QString questionLine(QString question)
+namespace {
+// The creator's text as one line of a wizard file: either marker inside it would end it early
+// (a "#" in a description would make a question of its start, a "%" in a question would
+// replace the description), so both become "_"; a line break becomes a blank, since a marker
+// eats the line breaks that follow it and the line would not read back as typed.
+QString oneLine(QString text)
 {
-    return question.replace(QLatin1Char('#'), QLatin1Char('_')) + QStringLiteral("#\r\n");
+    for (const QChar marker : {QLatin1Char('%'), QLatin1Char('#')})
+        text.replace(marker, QLatin1Char('_'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : {QLatin1Char('\r'), QLatin1Char('\n')})
+        text.replace(lineBreak, QLatin1Char(' '));
+    return text;
+}
+} // namespace
+
+QString questionLine(const QString &question)
+{
+    return oneLine(question) + QStringLiteral("#\r\n");
 }
 
-QString descriptionLine(QString description)
+QString descriptionLine(const QString &description)
 {
-    return description.replace(QLatin1Char('%'), QLatin1Char('_')) + QStringLiteral("%\r\n");
+    return oneLine(description) + QStringLiteral("%\r\n");
 }
 
 QString compose(const QString &description, const QStringList &questions)

@@ -27,9 +27,10 @@ Wizard parse(const QString &text);
 std::optional<QString> fill(const QString &templateText, const QStringList &answers);
 
 // The wizard file's text the creator writes: the description line, one line per question in
-// order, then "^". "%" in the description and "#" in a question become "_".
+// order, then "^". Both markers, "%" and "#", become "_" in the description and in every
+// question, and line breaks become blanks, so each reads back as one segment.
 QString compose(const QString &description, const QStringList &questions);
-QString questionLine(QString question);
-QString descriptionLine(QString description);
+QString questionLine(const QString &question);
+QString descriptionLine(const QString &description);
 
 } // namespace wizardtext

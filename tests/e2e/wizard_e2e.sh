@@ -7,6 +7,9 @@
 #   2. The chooser offered afterwards runs it; the answer fills the template and the result
 #      appears in the scratchpad, which imports it into the editor; File > Save writes it.
 #   3. perl -c accepts the filled script.
+#   4. Under a window manager (openbox from here on): the creator opens with its title bar on the
+#      screen, reopens exactly where the user dragged it (no walk at every opening), and closing
+#      it with the close box (Alt+F4) while a question is typed gives the editor back.
 #
 #   wizard_e2e.sh [program-folder]
 # Logs are kept on failure (or with E2E_KEEP=1).
@@ -14,7 +17,7 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2elib.sh"
-e2e_begin ondrel-wizard-e2e "ondrel_pid xvfb_pid"
+e2e_begin ondrel-wizard-e2e "ondrel_pid wm_pid xvfb_pid"
 progdir=${1:-$here/../../build/bin}
 stage_timeout=${E2E_STAGE_TIMEOUT:-20}
 
@@ -23,7 +26,7 @@ e2e_show_logs() {
     [ -s "$work/ondrel.err" ] && { echo "--- ondrel.err:" >&2; cat "$work/ondrel.err" >&2; }
 }
 
-for tool in Xvfb xdotool perl; do
+for tool in Xvfb xdotool perl openbox xprop xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
@@ -107,5 +110,77 @@ pass "running the wizard filled the template into the scratchpad, and it went in
 # 3. perl accepts it.
 output=$(perl -c "$filled" 2>&1) || fail "perl -c failed: $output"
 pass "the filled script compiles"
+
+# 4. With a window manager.
+openbox --sm-disable >"$work/openbox.err" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "$stage_timeout" wm_running || fail "openbox did not start: $(cat "$work/openbox.err")"
+ini=$XDG_CONFIG_HOME/ondrel/ondrel.ini
+frame=
+# frame_of WINDOW: "X Y" of the window's frame into $frame, once the window manager framed it.
+frame_of() {
+    local extents left top x y
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)
+    [ -n "$extents" ] || return 1
+    read -r left _ top _ <<<"$extents"
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+    frame="$((x - left)) $((y - top))"
+}
+# Openbox reparents the windows already shown: the editor takes keys again once it is framed
+# and mapped.
+framed_and_viewable() { frame_of "$1" && xwininfo -id "$1" | grep -q 'IsViewable'; }
+wait_until "$stage_timeout" framed_and_viewable "$editor" || fail "openbox did not frame the editor"
+stored_place() { grep -E '^CreateWiz%20(Left|Top)=' "$ini" | sort | tr '\n' ' '; }
+# open_creator: Options > Create Wizard; the window into $creator, its frame into $frame.
+open_creator() {
+    press_in "$editor" alt+o c
+    wait_until "$stage_timeout" find_window "^Create Code Wizard$" || fail "the wizard creator did not open"
+    creator=$found
+    wait_until "$stage_timeout" frame_of "$creator" || fail "the creator got no frame"
+}
+# close_box_creator: the window manager's close (Alt+F4), as the title bar's close box does.
+close_box_creator() {
+    timeout 10 xdotool windowactivate --sync "$creator" key alt+F4 || fail "could not close the creator"
+    wait_until "$stage_timeout" gone "^Create Code Wizard$" || fail "the close box left the creator open"
+}
+
+open_creator
+read -r x y <<<"$frame"
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "the creator's frame is at $frame: its title bar is off the screen"
+# Dragged by its title bar.
+timeout 10 xdotool mousemove $((x + 60)) $((y + 8)) sleep 0.3 mousedown 1 sleep 0.3 mousemove $((x + 30)) $((y - 20)) \
+    sleep 0.2 mousemove $((x - 40)) $((y - 70)) sleep 0.3 mouseup 1 || fail "could not drag the creator"
+wait_until "$stage_timeout" eval '[ "$(frame_of "$creator" && echo "$frame")" != "$x $y" ]' || fail "the drag did not move the creator"
+frame_of "$creator"
+dragged=$frame
+before=$(stored_place)
+close_box_creator
+wait_until "$stage_timeout" eval '[ "$(stored_place)" != "$before" ]' || fail "the creator's new place was not stored"
+stored=$(stored_place)
+for round in 1 2; do
+    open_creator
+    [ "$frame" = "$dragged" ] || fail "opening $round: the creator is at $frame, not where it was left ($dragged)"
+    close_box_creator
+    sleep 0.5
+    [ "$(stored_place)" = "$stored" ] || fail "opening $round: the stored place went from $stored to $(stored_place)"
+done
+pass "the creator opens where it was dragged, and its place stays exact over openings"
+
+# The close box while a question is typed: the editor takes keys again, and File > Save works.
+open_creator
+press_in "$editor" ctrl+Home shift+End
+timeout 10 xdotool windowfocus --sync "$creator" mousemove --window "$creator" 3 3 || fail "cannot reach the creator"
+sleep 0.3
+press_in "$creator" Tab Tab Tab space # Wizard Question: the editor is disabled while the question is typed
+close_box_creator
+press_in "$editor" ctrl+End
+typed "$editor" "# edited after the creator closed"
+press_in "$editor" alt+f s
+wait_until "$stage_timeout" grep -q '^# edited after the creator closed' "$filled" ||
+    fail "the editor did not take keys or File > Save after the close box: $(cat "$filled")"
+grep -q '#VMRTAG#' "$filled" || fail "the marked place lost its tag: $(cat "$filled")"
+pass "the close box while a question is typed gives the editor back its keys and File menu"
 
 echo "e2e: $passed passed, 0 failed"

@@ -3,6 +3,7 @@
 #include "document/rtfwriter.h"
 #include "editorfixture.h"
 #include "wizard/wizardchooser.h"
+#include "wizard/wizardfiles.h"
 #include "wizard/wizardrunner.h"
 
 #include <QAction>
@@ -13,8 +14,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +89,10 @@ private slots:
     void wizardWithoutQuestionsDoesNotRun();
     void failedFillKeepsTheRunnerOpen_data();
     void failedFillKeepsTheRunnerOpen();
+    void nextAfterAFailedFillCountsNoExtraAnswer();
+    void refusesFilesItCannotUse_data();
+    void refusesFilesItCannotUse();
+    void windowKeepsItsSizeFromQuestionToQuestion();
     void cancelClosesTheRunner();
 };
 
@@ -249,6 +258,129 @@ void TestCodeWizard::failedFillKeepsTheRunnerOpen()
     QCOMPARE(editor.fixture.prompts.messages.last().title, QStringLiteral("Velmora Editor"));
     QVERIFY(Editor::runner());
     QVERIFY(!Editor::scratchpad());
+}
+
+void TestCodeWizard::nextAfterAFailedFillCountsNoExtraAnswer()
+{
+    Editor editor;
+    editor.choose(editor.twoQuestionWizard("a=#VMRTAG#; b=#VMRTAG#; c=#VMRTAG#"));
+    Editor::answer(QStringLiteral("A1"));
+    Editor::answer(QStringLiteral("A2"));
+    QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+    // "Next >>" again, with the last answer still in its box: the same refusal, no third answer.
+    Editor::runner()->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QCOMPARE(editor.fixture.prompts.messages.size(), 2);
+    QCOMPARE(editor.fixture.prompts.messages.last().text, editor.fixture.prompts.messages.first().text);
+    QVERIFY(Editor::runner());
+    QVERIFY(!Editor::scratchpad());
+    QCOMPARE(Editor::question(), QStringLiteral("Value?"));
+    // Once the template is put right, "Next >>" fills it with the answers as they stand.
+    editor.write(QStringLiteral("two.cw.tpl"), "a=#VMRTAG#; b=#VMRTAG#;");
+    Editor::answer(QStringLiteral("A2 corrected"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Editor::scratchpad());
+    QCOMPARE(Editor::scratchpad()->text(), QStringLiteral("a=A1; b=A2 corrected;"));
+}
+
+void TestCodeWizard::refusesFilesItCannotUse_data()
+{
+    QTest::addColumn<QString>("component"); // "two.cw" or "two.cw.tpl"
+    QTest::addColumn<QString>("kind");      // "large" or "fifo"
+    QTest::addColumn<bool>("whenFilling");  // made so after the chooser accepted the wizard
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+    const QString chooserText = QStringLiteral("Wizard Component Missing: File Not Found");
+    QTest::newRow("template too large") << QStringLiteral("two.cw.tpl") << QStringLiteral("large") << false << chooserText
+                                        << QStringLiteral("can be used in a code wizard");
+    QTest::newRow("wizard file too large") << QStringLiteral("two.cw") << QStringLiteral("large") << false << chooserText
+                                           << QStringLiteral("can be used in a code wizard");
+    QTest::newRow("template is a FIFO") << QStringLiteral("two.cw.tpl") << QStringLiteral("fifo") << false << chooserText
+                                        << QStringLiteral("It is a pipe (FIFO)");
+    QTest::newRow("template grew too large before filling")
+        << QStringLiteral("two.cw.tpl") << QStringLiteral("large") << true << QStringLiteral("File Not Found Error")
+        << QStringLiteral("can be used in a code wizard");
+}
+
+void TestCodeWizard::refusesFilesItCannotUse()
+{
+    QFETCH(QString, component);
+    QFETCH(QString, kind);
+    QFETCH(bool, whenFilling);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    Editor editor;
+    const QString wizard = editor.twoQuestionWizard("#VMRTAG# #VMRTAG#");
+    const QString path = editor.fixture.programFolder.filePath(component);
+    const auto spoil = [&] {
+        QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            // Sparse: a file just over the limit costs nothing to make, and is refused unread.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(wizardfiles::SizeLimit + 1));
+        }
+    };
+    if (!whenFilling)
+        spoil();
+    editor.choose(wizard);
+    if (whenFilling) {
+        QVERIFY(Editor::runner());
+        spoil();
+        Editor::answer(QStringLiteral("a"));
+        Editor::answer(QStringLiteral("b"));
+        QVERIFY(Editor::runner());
+    } else {
+        QVERIFY(!Editor::runner());
+        QVERIFY(shown<WizardChooser>(QStringLiteral("CodeWiz")));
+    }
+    QVERIFY(!Editor::scratchpad());
+    QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+    const QString text = editor.fixture.prompts.messages.last().text;
+    QVERIFY2(text.startsWith(message + QStringLiteral("\n\n") + path + QStringLiteral(": ")), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+}
+
+void TestCodeWizard::windowKeepsItsSizeFromQuestionToQuestion()
+{
+    Editor editor;
+    const QByteArray longQuestion = QByteArray("What should the routine do with each record that it reads, ").repeated(6) + '?';
+    const QByteArray tallQuestion = QByteArray("One line of a very tall question\r\n").repeated(40) + '?';
+    const QByteArray questions[] = {"Name?", longQuestion, "Three\r\nlines\r\nhere?", tallQuestion, ""};
+    QByteArray wizardText = "Questions of every height%\r\n";
+    QByteArray templateText;
+    for (const QByteArray &question : questions) {
+        wizardText += question + "#\r\n";
+        templateText += "#VMRTAG#\n";
+    }
+    editor.write(QStringLiteral("tall.cw.tpl"), templateText);
+    editor.choose(editor.write(QStringLiteral("tall.cw"), wizardText + "^\r\n"));
+    WizardRunner *runner = Editor::runner();
+    QVERIFY(runner);
+    const auto nextButton = [runner] { return runner->findChild<QPushButton *>(QStringLiteral("Command2")); };
+    QSize size;
+    QPoint next;
+    for (const QByteArray &question : questions) {
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(Editor::question(), QString::fromUtf8(question));
+        if (size.isValid()) {
+            QCOMPARE(runner->size(), size);
+            QCOMPARE(nextButton()->mapToGlobal(QPoint()), next);
+        }
+        size = runner->size();
+        next = nextButton()->mapToGlobal(QPoint());
+        // The question can be read whole: at once, or by scrolling when it is taller than the area.
+        auto *label = runner->findChild<QLabel *>(QStringLiteral("ShowQ"));
+        const auto *area = runner->findChild<QScrollArea *>();
+        const bool scrolls = area && area->verticalScrollBar()->maximum() > 0;
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->visibleRegion().boundingRect().height() >= label->height() || scrolls);
+        QVERIFY(size.height() <= runner->screen()->availableGeometry().height());
+        Editor::answer(QStringLiteral("x"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Editor::scratchpad());
 }
 
 void TestCodeWizard::cancelClosesTheRunner()

@@ -3,9 +3,13 @@
 #include "document/richtextcontrol.h"
 #include "document/rtffile.h"
 #include "editorfixture.h"
+#include "wizard/creatorplace.h"
 #include "wizard/creatorsteps.h"
 #include "wizard/wizardchooser.h"
 #include "wizard/wizardcreator.h"
+#include "wizard/wizardfiles.h"
+#include "wizard/wizardtext.h"
+#include "platform/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +19,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -23,18 +29,43 @@ namespace {
 struct Editor {
     EditorFixture fixture;
     EditorWindow window{fixture.context};
-    WizardCreator *creator = nullptr;
+    QPointer<WizardCreator> creator;
 
-    Editor()
+    // storedPlace: "CreateWiz Left" and "CreateWiz Top" as the settings hold them, if at all.
+    explicit Editor(const QStringList &storedPlace = {})
     {
+        if (storedPlace.size() == 2) {
+            fixture.store.write("Locations", "CreateWiz Left", storedPlace.at(0));
+            fixture.store.write("Locations", "CreateWiz Top", storedPlace.at(1));
+        }
         window.textControl().setText(QStringLiteral("my $name = 'NAME';\r\nmy $size = 10;\r\n"));
+        open();
+    }
+    ~Editor() { delete creator; }
+    // Options > Create Wizard.
+    void open()
+    {
         window.action(QStringLiteral("mnuCrWiz"))->trigger();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("CreateWiz"))
+            if (widget->objectName() == QLatin1String("CreateWiz") && widget->isVisible())
                 creator = qobject_cast<WizardCreator *>(widget);
         }
     }
-    ~Editor() { delete creator; }
+    // The creator's Cancel; the window is gone afterwards.
+    void cancel()
+    {
+        button("Command5")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QPoint storedPlace() const
+    {
+        return {fixture.store.read("Locations", "CreateWiz Left").toInt(),
+                fixture.store.read("Locations", "CreateWiz Top").toInt()};
+    }
+    QStringList storedTexts() const
+    {
+        return {fixture.store.read("Locations", "CreateWiz Left"), fixture.store.read("Locations", "CreateWiz Top")};
+    }
     QPushButton *button(const char *name) const { return creator->findChild<QPushButton *>(QLatin1String(name)); }
     QLineEdit *ask() const { return creator->findChild<QLineEdit *>(QStringLiteral("AskWiz")); }
     QString instructions() const { return creator->findChild<QPlainTextEdit *>(QStringLiteral("Ins"))->toPlainText(); }
@@ -84,7 +115,19 @@ private slots:
     void failedWriteKeepsTheCreatorOpen();
     void loadScriptAsksAboutUnsavedChanges();
     void cancelLeavesTagsAndEnablesTheEditor();
+    void closeBoxActsAsCancel_data();
+    void closeBoxActsAsCancel();
+    void markersInTypedTextReadBack();
+    void refusesATemplateTooLargeToRun();
     void remembersItsPosition();
+    void keepsItsStoredPlace_data();
+    void keepsItsStoredPlace();
+    void placesFramesOnScreens_data();
+    void placesFramesOnScreens();
+    void keepsItsTitleBarOnAScreen_data();
+    void keepsItsTitleBarOnAScreen();
+    void opensClearOfTheEditorsTopWhenNoPlaceIsStored();
+    void reopensWhereTheUserMovedIt();
 };
 
 void TestWizardCreator::opensAtStepZero()
@@ -332,6 +375,173 @@ void TestWizardCreator::remembersItsPosition()
     editor.creator = nullptr;
     QVERIFY(editor.fixture.store.read("Locations", "CreateWiz Left").toDouble() > 1);
     QVERIFY(editor.fixture.store.read("Locations", "CreateWiz Top").toDouble() > 1);
+}
+
+void TestWizardCreator::closeBoxActsAsCancel_data()
+{
+    QTest::addColumn<int>("step");
+    for (int step = creatorsteps::FirstStep; step <= creatorsteps::LastStep; ++step)
+        QTest::addRow("step %d", step) << step;
+}
+
+void TestWizardCreator::closeBoxActsAsCancel()
+{
+    QFETCH(int, step);
+    Editor editor;
+    switch (step) {
+    case 1:
+    case 2:
+        for (int i = 0; i < step; ++i)
+            editor.button("Command1")->click();
+        break;
+    case 4: // the question being typed, the editor disabled meanwhile
+        editor.select(12, 4);
+        editor.button("cmdWizQ")->click();
+        break;
+    case 3:
+    case 5:
+    case 6:
+        editor.mark(12, 4, QStringLiteral("Name?"));
+        if (step >= 5)
+            editor.button("cmdFinish")->click();
+        if (step == 6) {
+            editor.ask()->setText(QStringLiteral("D"));
+            editor.button("Command3")->click();
+        }
+        break;
+    }
+    QCOMPARE(editor.creator->step(), step);
+    QVERIFY(!editor.fileMenuEnabled());
+    // The close box of the title bar: a close event for the window, from outside the program.
+    QCloseEvent close;
+    QApplication::sendEvent(editor.creator->windowHandle(), &close);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!editor.creator);
+    QVERIFY(editor.window.isEnabled());
+    QVERIFY(editor.window.textControl().isEnabled());
+    QVERIFY(editor.fileMenuEnabled());
+    QCOMPARE(editor.window.textControl().text().contains(QLatin1String("#VMRTAG#")), step >= 3);
+    QVERIFY(editor.fixture.prompts.messages.isEmpty());
+    QVERIFY(QDir(editor.fixture.programFolder.path()).entryList(QDir::Files).isEmpty());
+    // Opened again, it starts afresh.
+    editor.open();
+    QVERIFY(editor.creator);
+    QCOMPARE(editor.creator->step(), 0);
+    QVERIFY(!editor.fileMenuEnabled());
+}
+
+void TestWizardCreator::markersInTypedTextReadBack()
+{
+    Editor editor;
+    editor.mark(12, 4, QStringLiteral("Rate in %? Item #2 {a} \\b"));
+    editor.mark(35, 2, QStringLiteral("Size?"));
+    editor.describeAndName(QStringLiteral("Counts #lines {100%} \\ \"x\""), QStringLiteral("hostile"));
+    QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+    const wizardfiles::Text file = wizardfiles::read(editor.programFile(QStringLiteral("hostile.cw")));
+    QVERIFY(file.ok);
+    const wizardtext::Wizard wizard = wizardtext::parse(file.text);
+    QCOMPARE(wizard.description, QStringLiteral("Counts _lines {100_} \\ \"x\""));
+    QCOMPARE(wizard.questions, (QStringList{QStringLiteral("Rate in _? Item _2 {a} \\b"), QStringLiteral("Size?")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestWizardCreator::refusesATemplateTooLargeToRun()
+{
+    Editor editor;
+    editor.window.textControl().setText(QStringLiteral("my $name = 'NAME';\r\n")
+                                        + QString(int(wizardfiles::SizeLimit), QLatin1Char('#')));
+    editor.mark(12, 4, QStringLiteral("Name?"));
+    editor.describeAndName(QStringLiteral("D"), QStringLiteral("huge"));
+    QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+    QVERIFY2(editor.fixture.prompts.messages.last().text.startsWith(
+                 QLatin1String("The script is too large to be a code wizard's template")),
+             qPrintable(editor.fixture.prompts.messages.last().text));
+    QVERIFY(QDir(editor.fixture.programFolder.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(editor.creator->isVisible());
+    QCOMPARE(editor.creator->step(), 6);
+}
+
+void TestWizardCreator::keepsItsStoredPlace_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QPoint>("pixels"); // where the frame goes (at the tests' 96 dots per inch)
+    QTest::newRow("whole pixels") << QStringList{"1500", "1500"} << QPoint(100, 100);
+    QTest::newRow("between pixels") << QStringList{"1507", "1213"} << QPoint(100, 81);
+}
+
+void TestWizardCreator::keepsItsStoredPlace()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QPoint, pixels);
+    Editor editor(stored);
+    QCOMPARE(twipsToPixelPoint(editor.creator, 1500, 1500), QPoint(100, 100));
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(editor.creator->frameGeometry().topLeft(), pixels);
+        editor.cancel();
+        QCOMPARE(editor.storedTexts(), stored);
+        editor.open();
+    }
+}
+
+void TestWizardCreator::placesFramesOnScreens_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("placed");
+    // Two screens side by side, the right one lower and smaller.
+    QTest::newRow("already on a screen") << QRect(100, 100, 400, 200) << QPoint(100, 100);
+    QTest::newRow("title bar above the top") << QRect(100, -20, 400, 200) << QPoint(100, 0);
+    QTest::newRow("mostly on the right screen, below it") << QRect(1500, 900, 400, 200) << QPoint(1500, 824);
+    QTest::newRow("across both, more on the left") << QRect(1100, 100, 400, 200) << QPoint(880, 100);
+    QTest::newRow("on neither, nearest the right one") << QRect(3000, 500, 400, 200) << QPoint(1904, 500);
+    QTest::newRow("on neither, far up left") << QRect(-5000, -5000, 400, 200) << QPoint(0, 0);
+    QTest::newRow("larger than the screen it is on") << QRect(1400, 200, 2000, 2000) << QPoint(1280, 200);
+}
+
+void TestWizardCreator::placesFramesOnScreens()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, placed);
+    const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 200, 1024, 824)};
+    QCOMPARE(creatorplace::onScreen(frame, screens), placed);
+}
+
+void TestWizardCreator::keepsItsTitleBarOnAScreen_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("above the screen") << QStringList{"1500", "-300"};
+    QTest::newRow("below the screen") << QStringList{"1500", "99999"};
+    QTest::newRow("left of the screen") << QStringList{"-99999", "1500"};
+    QTest::newRow("far right and below") << QStringList{"99999", "99999"};
+}
+
+void TestWizardCreator::keepsItsTitleBarOnAScreen()
+{
+    QFETCH(QStringList, stored);
+    Editor editor(stored);
+    const QRect area = editor.creator->screen()->availableGeometry();
+    QVERIFY2(area.contains(editor.creator->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2").arg(editor.creator->x()).arg(editor.creator->y())));
+}
+
+void TestWizardCreator::opensClearOfTheEditorsTopWhenNoPlaceIsStored()
+{
+    Editor editor;
+    const QRect area = editor.window.screen()->availableGeometry();
+    QCOMPARE(editor.creator->frameGeometry().bottomRight(), area.bottomRight());
+    editor.cancel();
+    // Still no place of its own: it opens there again.
+    QCOMPARE(editor.storedTexts(), (QStringList{"1", "1"}));
+}
+
+void TestWizardCreator::reopensWhereTheUserMovedIt()
+{
+    Editor editor;
+    editor.creator->move(150, 120);
+    editor.cancel();
+    QCOMPARE(editor.storedPlace(), QPoint(qRound(pixelsToTwipsX(&editor.window, 150)),
+                                          qRound(pixelsToTwipsY(&editor.window, 120))));
+    editor.open();
+    QCOMPARE(editor.creator->frameGeometry().topLeft(), QPoint(150, 120));
 }
 
 QTEST_MAIN(TestWizardCreator)

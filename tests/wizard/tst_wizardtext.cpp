@@ -125,6 +125,18 @@ void TestWizardText::composedTextReadsBack_data()
                            << QStringLiteral("A sub") << QStringList{QStringLiteral("Name?"), QStringLiteral("Args?")};
     QTest::newRow("markers inside become _") << QStringLiteral("100% sure") << QStringList{QStringLiteral("Item #1?")}
                                              << QStringLiteral("100_ sure") << QStringList{QStringLiteral("Item _1?")};
+    // A "#" in the description would end it as a question; a "%" in a question would replace
+    // the description.
+    QTest::newRow("# in the description") << QStringLiteral("Counts #lines") << QStringList{QStringLiteral("File?")}
+                                          << QStringLiteral("Counts _lines") << QStringList{QStringLiteral("File?")};
+    QTest::newRow("% in a question") << QStringLiteral("Discounts")
+                                     << QStringList{QStringLiteral("Rate in %?"), QStringLiteral("Item?")}
+                                     << QStringLiteral("Discounts")
+                                     << QStringList{QStringLiteral("Rate in _?"), QStringLiteral("Item?")};
+    QTest::newRow("hostile text everywhere")
+        << QStringLiteral("#%^#VMRTAG#%\r\n#") << QStringList{QStringLiteral("%#%"), QStringLiteral("\r\nafter a break\n^"), QString()}
+        << QStringLiteral("__^_VMRTAG__ _")
+        << QStringList{QStringLiteral("___"), QStringLiteral(" after a break ^"), QString()};
 }
 
 void TestWizardText::composedTextReadsBack()
