@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // A maximised, full-screen or minimised window is placed by the window manager, not by us.
@@ -66,6 +67,13 @@ protected:
     }
 };
 
+qint64 squaredDistance(const QPoint &point, const QRect &area)
+{
+    const qint64 dx = point.x() - std::clamp(point.x(), area.left(), area.right());
+    const qint64 dy = point.y() - std::clamp(point.y(), area.top(), area.bottom());
+    return dx * dx + dy * dy;
+}
+
 int clampedStart(int start, int length, int areaStart, int areaLength)
 {
     if (length >= areaLength)
@@ -123,6 +131,17 @@ QPoint placeOnScreens(const QRect &frame, const QList<QRect> &screens)
         if (area > bestOverlap) {
             bestOverlap = area;
             target = screen;
+        }
+    }
+    if (bestOverlap == 0) {
+        // On no screen at all: the one nearest to the frame's centre.
+        qint64 nearest = std::numeric_limits<qint64>::max();
+        for (const QRect &screen : screens) {
+            const qint64 distance = squaredDistance(frame.center(), screen);
+            if (distance < nearest) {
+                nearest = distance;
+                target = screen;
+            }
         }
     }
     return {clampedStart(frame.left(), frame.width(), target.left(), target.width()),

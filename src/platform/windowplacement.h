@@ -18,7 +18,7 @@ void centreWhenFirstShown(QWidget *window);
 bool isReachable(const QRect &frame, const QList<QRect> &screens);
 
 // Where a window's frame goes so that it lies on a screen: unchanged when it already lies whole
-// on one; otherwise moved the least distance into the screen it overlaps most (the first screen
+// on one; otherwise moved the least distance into the screen it overlaps most (the nearest screen
 // when it overlaps none), keeping its top-left corner, and so its title bar, on that screen when
 // the frame is larger than the screen.
 QPoint placeOnScreens(const QRect &frame, const QList<QRect> &screens);

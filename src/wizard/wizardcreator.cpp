@@ -6,15 +6,14 @@
 #include "platform/twips.h"
 #include "platform/userfolders.h"
 #include "platform/usertexts.h"
+#include "platform/windowplacement.h"
 #include "settings/settings.h"
-#include "creatorplace.h"
 #include "wizardfiles.h"
 #include "wizardtext.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -116,13 +115,6 @@ QString storedCoordinate(const QString &stored)
     return Settings::numberOr1(trimmed) == 1.0 ? QStringLiteral("1") : trimmed;
 }
 
-QList<QRect> screenAreas()
-{
-    QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
-        areas << screen->availableGeometry();
-    return areas;
-}
 } // namespace
 
 void WizardCreator::placeFromSettings()
@@ -140,11 +132,14 @@ void WizardCreator::placeFromSettings()
     QPoint wanted;
     if (m_storedLeft == QLatin1String("1") && m_storedTop == QLatin1String("1")) {
         // No place stored yet.
-        wanted = creatorplace::bottomRight(frame, editorWindow->screen()->availableGeometry());
+        // The bottom-right corner, clear of the menus and the first lines of the script, which
+        // the user works on first.
+        const QRect area = editorWindow->screen()->availableGeometry();
+        wanted = area.bottomRight() - QPoint(frame.width(), frame.height()) + QPoint(1, 1);
     } else {
         wanted = twipsToPixelPoint(this, Settings::numberOr1(m_storedLeft), Settings::numberOr1(m_storedTop));
     }
-    m_placedAt = creatorplace::onScreen(QRect(wanted, frame), screenAreas());
+    m_placedAt = placeOnScreens(QRect(wanted, frame), availableScreenAreas());
     move(m_placedAt);
 }
 
@@ -153,7 +148,7 @@ void WizardCreator::showEvent(QShowEvent *event)
     // Where the frame is known by now and the guess at its size fell short, the window is moved
     // so that it lies whole on a screen.
     const QRect frame = frameGeometry();
-    const QPoint onScreen = creatorplace::onScreen(frame, screenAreas());
+    const QPoint onScreen = placeOnScreens(frame, availableScreenAreas());
     if (onScreen != frame.topLeft()) {
         move(onScreen);
         m_placedAt = pos();

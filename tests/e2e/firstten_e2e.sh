@@ -224,8 +224,8 @@ press "$runner" Tab space
 window "Code Wizard" '^ScratchPad$'
 scratchpad=$found
 press "$scratchpad" alt+e i # Edit > Import Into Editor
-editor_has "the wizard's result" 'my $pattern = qr{TODO};'
-grep -qF '# Counts the TODO lines' <<<"$clip_text" || fail "the wizard's first answer is not in the script"
+editor_has "the wizard's result" 'my $pattern = eval { qr/$pattern_text/ }'
+[[ $clip_text == *$'\nCounts the TODO lines\nEND_OF_PURPOSE\n'*$'\nTODO\nEND_OF_PATTERN\n'* ]] || fail "the wizard's answers are not in the script"
 press "$scratchpad" alt+f e # File > Exit
 wait_until "$stage_timeout" gone '^ScratchPad$' || fail "the scratchpad did not close"
 pass "the File Loop wizard filled its template, imported from the scratchpad"
@@ -293,10 +293,10 @@ pass "File > Print without a print queue printed the script to the PDF file name
 # 12. Save: every edit is in the file, which perl accepts.
 before=$(stat -c %Y.%s "$script")
 press "$main" alt+f s
-saved() { [ "$(stat -c %Y.%s "$script")" != "$before" ] && grep -qF 'qr{TODO}' "$script"; }
+saved() { [ "$(stat -c %Y.%s "$script")" != "$before" ] && grep -qF 'my $pattern = eval { qr/$pattern_text/ }' "$script"; }
 wait_until "$stage_timeout" saved || fail "File > Save did not write the script"
 for line in 'my $greeting = "Howdy";' 'die;' 'print "<p>Price: \$5 & <b>\"cheap\"</b></p>' 'sub trim {' \
-    '# Counts the TODO lines' 'my $pattern = qr{TODO};'; do
+    'Counts the TODO lines' 'END_OF_PATTERN' 'my $pattern = eval { qr/$pattern_text/ }'; do
     grep -qF -- "$line" "$script" || fail "the saved script lacks \"$line\": $(cat "$script")"
 done
 grep -q $'\r' "$script" && fail "the saved script gained CR line ends"

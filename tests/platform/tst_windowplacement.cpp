@@ -21,6 +21,9 @@ private slots:
         QTest::newRow("left by a removed monitor: first screen") << QRect(-3000, 50, 400, 300) << QPoint(0, 50);
         QTest::newRow("taller than the screen keeps its title bar") << QRect(100, -50, 400, 1400) << QPoint(100, 0);
         QTest::newRow("wider than the screen keeps its left edge") << QRect(-20, 10, 1700, 300) << QPoint(0, 10);
+        QTest::newRow("on neither, nearest the second one") << QRect(4000, 500, 400, 300) << QPoint(3120, 500);
+        QTest::newRow("on neither, far up left") << QRect(-5000, -5000, 400, 300) << QPoint(0, 0);
+        QTest::newRow("across both, more on the second, below it") << QRect(1500, 1300, 400, 300) << QPoint(1600, 1100);
     }
     void placesFramesOnAScreen()
     {

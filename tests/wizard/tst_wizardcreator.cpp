@@ -3,7 +3,6 @@
 #include "document/richtextcontrol.h"
 #include "document/rtffile.h"
 #include "editorfixture.h"
-#include "wizard/creatorplace.h"
 #include "wizard/creatorsteps.h"
 #include "wizard/wizardchooser.h"
 #include "wizard/wizardcreator.h"
@@ -122,8 +121,6 @@ private slots:
     void remembersItsPosition();
     void keepsItsStoredPlace_data();
     void keepsItsStoredPlace();
-    void placesFramesOnScreens_data();
-    void placesFramesOnScreens();
     void keepsItsTitleBarOnAScreen_data();
     void keepsItsTitleBarOnAScreen();
     void opensClearOfTheEditorsTopWhenNoPlaceIsStored();
@@ -481,28 +478,6 @@ void TestWizardCreator::keepsItsStoredPlace()
         QCOMPARE(editor.storedTexts(), stored);
         editor.open();
     }
-}
-
-void TestWizardCreator::placesFramesOnScreens_data()
-{
-    QTest::addColumn<QRect>("frame");
-    QTest::addColumn<QPoint>("placed");
-    // Two screens side by side, the right one lower and smaller.
-    QTest::newRow("already on a screen") << QRect(100, 100, 400, 200) << QPoint(100, 100);
-    QTest::newRow("title bar above the top") << QRect(100, -20, 400, 200) << QPoint(100, 0);
-    QTest::newRow("mostly on the right screen, below it") << QRect(1500, 900, 400, 200) << QPoint(1500, 824);
-    QTest::newRow("across both, more on the left") << QRect(1100, 100, 400, 200) << QPoint(880, 100);
-    QTest::newRow("on neither, nearest the right one") << QRect(3000, 500, 400, 200) << QPoint(1904, 500);
-    QTest::newRow("on neither, far up left") << QRect(-5000, -5000, 400, 200) << QPoint(0, 0);
-    QTest::newRow("larger than the screen it is on") << QRect(1400, 200, 2000, 2000) << QPoint(1280, 200);
-}
-
-void TestWizardCreator::placesFramesOnScreens()
-{
-    QFETCH(QRect, frame);
-    QFETCH(QPoint, placed);
-    const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 200, 1024, 824)};
-    QCOMPARE(creatorplace::onScreen(frame, screens), placed);
 }
 
 void TestWizardCreator::keepsItsTitleBarOnAScreen_data()
