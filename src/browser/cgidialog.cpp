@@ -13,6 +13,9 @@ CgiDialog::CgiDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("cgip"));
     setWindowTitle(QStringLiteral("Run As CGI"));
+    // Centred over the editor at its first showing; later it opens where it was left.
+    centreWhenFirstShown(this);
+    keepOnScreen(this);
     auto *label = new QLabel(QStringLiteral("URL to Script"), this);
     label->setObjectName(QStringLiteral("Label1"));
     m_address->setObjectName(QStringLiteral("urlloc"));
@@ -41,7 +44,6 @@ CgiDialog::CgiDialog(QWidget *parent)
 
 void CgiDialog::open()
 {
-    centreOverOwner(this);
     show();
     raise();
     activateWindow();

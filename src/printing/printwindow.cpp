@@ -45,6 +45,9 @@ PrintWindow::PrintWindow(Printer &printer, Prompts &prompts, QsciScintillaBase &
 {
     setObjectName(QStringLiteral("PrintWin"));
     setWindowTitle(QStringLiteral("Print"));
+    // Centred over the editor at its first showing; later it opens where it was left.
+    centreWhenFirstShown(this);
+    keepOnScreen(this);
 
     auto *frame = new QGroupBox(QStringLiteral("Print Script"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -85,7 +88,6 @@ void PrintWindow::open()
         m_fileName->setText(m_currentFile());
         m_loaded = true;
     }
-    centreOverOwner(this);
     show();
     raise();
     activateWindow();
