@@ -15,7 +15,10 @@ size_t indexOf(Command command)
 
 void CommandRegistry::define(Command command, std::function<void()> handler)
 {
-    Q_ASSERT_X(!isDefined(command), "CommandRegistry::define", "a command is defined once");
+    // Two handlers for one command is a fault in the program, found at its first start whatever
+    // the build: a second definition would silently replace the first.
+    if (isDefined(command))
+        qFatal("CommandRegistry::define: command %d is defined twice", int(indexOf(command)));
     m_handlers[indexOf(command)] = std::move(handler);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class DocumentController;
+class QObject;
 class QWidget;
 class RichTextControl;
 
@@ -24,4 +27,11 @@ public:
     virtual void setFileMenuEnabled(bool enabled) = 0;
     // The window tool windows belong to and centre on.
     virtual QWidget *hostWindow() = 0;
+    // Help > About's window.
+    virtual void showAbout() = 0;
+    // Brings the editor's window to the front, active, as when the user clicks it.
+    virtual void bringToFront() = 0;
+    // Calls handler, while context lives, when the user ends the editor (File > Exit or the close
+    // box), before it goes.
+    virtual void whenEnding(QObject *context, std::function<void()> handler) = 0;
 };

@@ -39,6 +39,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 constexpr double RestoredWidthTwips = 8880;
 constexpr double RestoredHeightTwips = 8310;
@@ -403,6 +405,17 @@ void EditorWindow::openPreferences()
         connect(m_preferencesDialog, &QObject::destroyed, this, [this] { m_context.discardPreferences(); });
     }
     bringUp(m_preferencesDialog);
+}
+
+void EditorWindow::bringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void EditorWindow::whenEnding(QObject *context, std::function<void()> handler)
+{
+    connect(this, &EditorWindow::ended, context, std::move(handler));
 }
 
 void EditorWindow::showAbout()

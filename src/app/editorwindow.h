@@ -45,6 +45,9 @@ public:
     void setHint(const QString &text) override;
     void setFileMenuEnabled(bool enabled) override;
     QWidget *hostWindow() override { return this; }
+    void showAbout() override;
+    void bringToFront() override;
+    void whenEnding(QObject *context, std::function<void()> handler) override;
 
     RecentFiles &recentFiles() const { return *m_recent; }
     RecoveryKeeper &recovery() const { return *m_recovery; }
@@ -76,7 +79,6 @@ public:
     QString hint() const { return m_hint; }
 
     void openPreferences();
-    void showAbout();
     void showHistory();
 
     // Ends the program without asking again (the answers to the save-changes prompt allow it).

@@ -2,7 +2,7 @@
 
 #include "commandregistry.h"
 #include "editorcontext.h"
-#include "editorwindow.h"
+#include "editorhost.h"
 #include "sublib/libbuildwindow.h"
 #include "sublib/sublibwindow.h"
 
@@ -13,10 +13,11 @@ namespace {
 // Owns the two library windows for the editor window it belongs to.
 class LibraryTools : public QObject {
 public:
-    LibraryTools(EditorWindow &editor, EditorContext &context) : QObject(&editor), m_editor(editor), m_context(context)
+    LibraryTools(EditorHost &editor, EditorContext &context)
+        : QObject(editor.hostWindow()), m_editor(editor), m_context(context)
     {
         // Every way the program ends passes one of these; storing twice writes nothing the second time.
-        connect(&editor, &EditorWindow::ended, this, &LibraryTools::storeOnEnd);
+        editor.whenEnding(this, [this] { storeOnEnd(); });
         connect(qApp, &QCoreApplication::aboutToQuit, this, &LibraryTools::storeOnEnd);
     }
 
@@ -27,17 +28,14 @@ public:
             return;
         }
         const Services &services = m_context.services;
-        EditorWindow *editor = &m_editor;
+        EditorHost *editor = &m_editor;
         m_subLib = new SubLibWindow(
             {services.prompts, LibraryPlaces(services.programFolder, services.userFolders),
              [editor](const QString &text) { editor->insertOverSelection(text); },
              [editor] { editor->showAbout(); },
-             [editor] {
-                 editor->raise();
-                 editor->activateWindow();
-             },
+             [editor] { editor->bringToFront(); },
              QLocale()},
-            builder(), &m_editor);
+            builder(), m_editor.hostWindow());
         connect(m_subLib, &SubLibWindow::unloaded, this, [this] { m_subLib = nullptr; });
         m_subLib->load();
     }
@@ -48,10 +46,10 @@ private:
     LibBuildWindow &builder()
     {
         if (!m_builder) {
-            EditorWindow *editor = &m_editor;
+            EditorHost *editor = &m_editor;
             m_builder = new LibBuildWindow([this] { showSubLibrary(); },
                                            [editor](const QString &text) { editor->insertOverSelection(text); },
-                                           &m_editor);
+                                           m_editor.hostWindow());
         }
         return *m_builder;
     }
@@ -62,14 +60,14 @@ private:
             m_subLib->storeOnEnd();
     }
 
-    EditorWindow &m_editor;
+    EditorHost &m_editor;
     EditorContext &m_context;
     QPointer<SubLibWindow> m_subLib;
     QPointer<LibBuildWindow> m_builder;
 };
 } // namespace
 
-void defineLibraryCommands(CommandRegistry &commands, EditorWindow &editor, EditorContext &context)
+void defineLibraryCommands(CommandRegistry &commands, EditorHost &editor, EditorContext &context)
 {
     auto *tools = new LibraryTools(editor, context);
     commands.define(Command::SubLibrary, [tools] { tools->showSubLibrary(); });

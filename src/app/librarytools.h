@@ -2,9 +2,9 @@
 
 class CommandRegistry;
 class EditorContext;
-class EditorWindow;
+class EditorHost;
 
 // Gives Tools > Sub Library and Tools > Library Builder their handlers. The record editor and
 // the builder are made on first use and then only shown again; when the program ends, the record
 // editor's shown record is stored if it changed.
-void defineLibraryCommands(CommandRegistry &commands, EditorWindow &editor, EditorContext &context);
+void defineLibraryCommands(CommandRegistry &commands, EditorHost &editor, EditorContext &context);

@@ -10,6 +10,11 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 // Every item a user can choose: menu bar and right-button menu items (not submenus, not
 // separators), the toolbar images and both palettes' buttons.
@@ -84,6 +89,25 @@ private slots:
         QVERIFY(menuItem.isEnabled());
         QVERIFY(!unbuilt.isEnabled());
         QCOMPARE(registry.actions(Command::RunWhole), (QList<QAction *>{&menuItem, &popupItem}));
+    }
+
+    // A second definition of a command ends the program, in a release build too.
+    void definingACommandTwiceEndsTheProgram()
+    {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Quietly: the test's own crash report and message log are the parent's business.
+            std::signal(SIGABRT, SIG_DFL);
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            CommandRegistry registry;
+            registry.define(Command::RunWhole, [] {});
+            registry.define(Command::RunWhole, [] {});
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT, "the second definition was taken");
     }
 };
 
