@@ -4,6 +4,7 @@
 #include "help/updatecheck.h"
 #include "help/versioncompare.h"
 #include "localhttpserver.h"
+#include "messageboxanswer.h"
 #include "platform/dialogprompts.h"
 #include "platform/usertexts.h"
 #include "scriptedprompts.h"
@@ -220,18 +221,10 @@ void TestUpdateCheck::replyIsShownAsPlainTextCutShort()
     server.answers.insert("/version.txt", {LocalHttpServer::response("200 OK", "Content-Type: text/html\r\n", page)});
     Qt::TextFormat format = Qt::AutoText;
     QString shown;
-    QTimer answer;
-    answer.setInterval(10);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answer.stop();
-        format = box->textFormat();
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
+    answerNextMessageBox(this, [&](QMessageBox &box) {
+        format = box.textFormat();
+        shown = box.text();
     });
-    answer.start();
     DialogPrompts prompts;
     Check check;
     QElapsedTimer clock;

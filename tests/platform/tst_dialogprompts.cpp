@@ -1,4 +1,5 @@
 #include "platform/dialogprompts.h"
+#include "messageboxanswer.h"
 #include "platform/fitting.h"
 
 #include <QAbstractButton>
@@ -26,19 +27,11 @@ private slots:
         int titleWidth = 0;
         QString shownTitle;
         // Answers the box once it runs, after noting its width.
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answer.stop();
-            boxWidth = box->width();
-            titleWidth = titleBarWidth(box);
-            shownTitle = box->windowTitle();
-            box->button(QMessageBox::Ok)->click();
+        answerNextMessageBox(this, [&](QMessageBox &box) {
+            boxWidth = box.width();
+            titleWidth = titleBarWidth(&box);
+            shownTitle = box.windowTitle();
         });
-        answer.start();
 
         DialogPrompts prompts;
         QCOMPARE(prompts.message({text, title}), QMessageBox::Ok);

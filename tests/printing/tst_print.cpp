@@ -2,6 +2,7 @@
 #include "app/editorwindow.h"
 #include "document/richtextcontrol.h"
 #include "editorfixture.h"
+#include "messageboxanswer.h"
 #include "platform/dialogprompts.h"
 #include "platform/regularfile.h"
 #include "printing/printersetup.h"
@@ -238,19 +239,11 @@ void TestPrint::failureMessageOpensOverThePrintWindow()
     QWidget *owner = nullptr;
     bool onTop = false;
     QString text;
-    QTimer answer;
-    answer.setInterval(10);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answer.stop();
-        owner = box->parentWidget();
-        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        text = box->text();
-        box->button(QMessageBox::Ok)->click();
+    answerNextMessageBox(this, [&](QMessageBox &box) {
+        owner = box.parentWidget();
+        onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        text = box.text();
     });
-    answer.start();
     window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     QCOMPARE(owner, &window);
     QVERIFY(onTop);
