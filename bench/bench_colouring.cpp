@@ -135,9 +135,9 @@ void BM_Matcher(benchmark::State &state)
     state.counters["runs"] = double(runs);
 }
 
-// The pass as described: per position a caret move and six selections, read and compared,
+// The naive pass: per position a caret move and six selections, read and compared,
 // plus a colour change per match, all on the control.
-void BM_LiteralPassOnControl(benchmark::State &state)
+void BM_NaivePassOnControl(benchmark::State &state)
 {
     const int bytes = int(state.range(0));
     Editor editor(scriptOf(bytes));
@@ -166,7 +166,7 @@ constexpr int OneMB = 1 << 20;
 
 BENCHMARK(BM_WholeScriptApplied)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Matcher)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiteralPassOnControl)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NaivePassOnControl)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The offscreen platform warns each time the Working window is shown.
 void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)

@@ -81,7 +81,7 @@ struct SearchWindow {
 
 // ---- position-by-position references on the control ----
 
-bool literalFind(RichTextControl &text, const QString &phrase, bool matchCase)
+bool naiveFind(RichTextControl &text, const QString &phrase, bool matchCase)
 {
     const int end = text.textLength();
     for (int p = 0; p <= end; ++p) {
@@ -113,7 +113,7 @@ int naiveReplaceAll(RichTextControl &text, const QString &phrase, const QString 
     return replaced;
 }
 
-bool literalBraceWalk(RichTextControl &text)
+bool naiveBraceWalk(RichTextControl &text)
 {
     const int end = text.textLength();
     const int start = text.selStart();
@@ -163,7 +163,7 @@ void naiveFindNext64KB(benchmark::State &state)
     RichTextControl text;
     text.setText(g_scripts.ascii.left(64 << 10) + QStringLiteral("NeedleAtTheEnd;"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(literalFind(text, QStringLiteral("needleATTHEend"), false));
+        benchmark::DoNotOptimize(naiveFind(text, QStringLiteral("needleATTHEend"), false));
 }
 BENCHMARK(naiveFindNext64KB)->Unit(benchmark::kMillisecond);
 
@@ -259,7 +259,7 @@ void naiveHighlightSub64KB(benchmark::State &state)
     text.setText(QStringLiteral("sub big {\n") + g_scripts.ascii.left(64 << 10) + QStringLiteral("}\n"));
     for (auto _ : state) {
         text.setSelStart(8);
-        benchmark::DoNotOptimize(literalBraceWalk(text));
+        benchmark::DoNotOptimize(naiveBraceWalk(text));
     }
 }
 BENCHMARK(naiveHighlightSub64KB)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "editorcontext.h"
 #include "editorlayout.h"
 #include "helptools.h"
+#include "platform/windowfocus.h"
 #include "printtools.h"
 #include "browsertools.h"
 #include "htmltools.h"
@@ -45,14 +46,6 @@ namespace {
 constexpr double RestoredWidthTwips = 8880;
 constexpr double RestoredHeightTwips = 8310;
 constexpr double StatusBarHeightTwips = 300;
-
-// Shows a window that exists once per window of ours again, in front and with the focus.
-void bringUp(QWidget *window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 } // namespace
 
 EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
@@ -371,7 +364,7 @@ void EditorWindow::showHistory()
         m_history->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_history, &RecentFilesDialog::openRequested, m_document, &DocumentController::openPath);
     }
-    bringUp(m_history);
+    showInFront(m_history);
 }
 
 void EditorWindow::endProgram()
@@ -404,7 +397,7 @@ void EditorWindow::openPreferences()
         // The dialog's controls are the state: it goes when the dialog goes.
         connect(m_preferencesDialog, &QObject::destroyed, this, [this] { m_context.discardPreferences(); });
     }
-    bringUp(m_preferencesDialog);
+    showInFront(m_preferencesDialog);
 }
 
 void EditorWindow::bringToFront()
@@ -424,7 +417,7 @@ void EditorWindow::showAbout()
         m_about = new WelcomeWindow(this);
         m_about->setAttribute(Qt::WA_DeleteOnClose);
     }
-    bringUp(m_about);
+    showInFront(m_about);
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

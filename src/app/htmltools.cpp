@@ -5,6 +5,7 @@
 #include "editorcontext.h"
 #include "editorhost.h"
 #include "htmlconv/importhtmlwindow.h"
+#include "platform/windowfocus.h"
 
 #include <QPointer>
 
@@ -27,9 +28,7 @@ void defineHtmlCommands(CommandRegistry &commands, EditorHost &host, EditorConte
             *window = created;
         }
         ImportHtmlWindow &shown = **window;
-        shown.show();
-        shown.raise();
-        shown.activateWindow();
+        showInFront(&shown);
         return shown;
     };
     commands.define(Command::ImportHtml, [bringUp] { bringUp(); });

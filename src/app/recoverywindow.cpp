@@ -4,6 +4,7 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "platform/windowfocus.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -115,7 +116,5 @@ void offerAbandonedCopies(RecoveryFolder::Abandoned abandoned, Launcher &launche
     if (abandoned.copies.isEmpty())
         return;
     auto *window = new RecoveryWindow(std::move(abandoned.copies), launcher, prompts, parent);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(window);
 }

@@ -1,4 +1,5 @@
 #include "savechangesprompt.h"
+#include "platform/windowfocus.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -57,9 +58,7 @@ void SaveChangesPrompt::ask()
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         move(screen.center() - QPoint(width() / 2, height() / 2));
     }
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void SaveChangesPrompt::reject()

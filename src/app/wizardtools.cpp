@@ -5,6 +5,7 @@
 #include "documentcontroller.h"
 #include "editorcontext.h"
 #include "editorhost.h"
+#include "platform/windowfocus.h"
 #include "wizard/codewizard.h"
 #include "wizard/wizardcreator.h"
 
@@ -44,9 +45,7 @@ void WizardTools::openCreator()
         m_creator = new WizardCreator(std::move(editor), m_context.services.prompts, m_context.settings,
                                       {m_context.services.programFolder, m_context.services.userFolders});
     }
-    m_creator->show();
-    m_creator->raise();
-    m_creator->activateWindow();
+    showInFront(m_creator);
 }
 
 WizardTools &defineWizardCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context,

@@ -1,5 +1,6 @@
 #include "cgidialog.h"
 
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QGridLayout>
@@ -44,8 +45,6 @@ CgiDialog::CgiDialog(QWidget *parent)
 
 void CgiDialog::open()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
     m_address->setFocus();
 }

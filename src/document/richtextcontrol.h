@@ -15,7 +15,7 @@
 #include <QString>
 #include <QVector>
 
-// The script's text control: a Scintilla editor with the contract of a rich edit control.
+// The script's text control: a Scintilla editor addressed the way the editor's commands count.
 // Positions are UTF-16 indexes into text(), where every line break is CR LF and counts two.
 // A position between CR and LF, or inside a character outside the BMP, means the position before
 // that line end or character; positions past the end mean the end.

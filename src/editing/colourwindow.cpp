@@ -2,6 +2,7 @@
 
 #include "colourmatcher.h"
 #include "platform/prompts.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QGridLayout>
@@ -75,9 +76,7 @@ void ColourWindow::showWindow()
     // The table may have been replaced while the window was hidden (factory values).
     if (!isVisible())
         fillFromTable();
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void ColourWindow::changeColour(int row)

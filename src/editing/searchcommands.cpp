@@ -5,6 +5,7 @@
 #include "document/textfilecodec.h"
 #include "gotowindow.h"
 #include "platform/prompts.h"
+#include "platform/windowfocus.h"
 #include "textsearch.h"
 
 #include <QAction>
@@ -48,9 +49,7 @@ void SearchCommands::showFind(std::optional<FindWindow::Layout> layout)
     FindWindow &find = ensureFindWindow();
     if (layout)
         find.applyLayout(*layout);
-    find.show();
-    find.raise();
-    find.activateWindow();
+    showInFront(&find);
 }
 
 void SearchCommands::openFind()
@@ -209,9 +208,7 @@ void SearchCommands::openGoto()
         m_goto = new GotoWindow(m_window);
         connect(m_goto, &GotoWindow::goToClicked, this, &SearchCommands::goToLine);
     }
-    m_goto->show();
-    m_goto->raise();
-    m_goto->activateWindow();
+    showInFront(m_goto);
 }
 
 void SearchCommands::goToLine()

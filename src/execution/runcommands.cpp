@@ -4,6 +4,7 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "platform/windowfocus.h"
 #include "runswitchesdialog.h"
 
 #include <utility>
@@ -65,9 +66,7 @@ void RunCommands::runWithSwitches(Scope scope)
             m_hooks.setHint);
         connect(m_switches, &QObject::destroyed, this, &RunCommands::switchesDialogGone);
     }
-    m_switches->show();
-    m_switches->raise();
-    m_switches->activateWindow();
+    showInFront(m_switches);
 }
 
 void RunCommands::switchesDialogGone()

@@ -306,9 +306,7 @@ void ImportHtmlWindow::showAbout()
 {
     if (!m_about)
         m_about = new AboutDraxil(this);
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
+    showInFront(m_about);
 }
 
 void ImportHtmlWindow::closeEvent(QCloseEvent *event)

@@ -31,3 +31,10 @@ void focusWhenShown(QWidget *window, QWidget *firstField)
 {
     window->installEventFilter(new ShowFocus(window, firstField));
 }
+
+void showInFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 #include "printersetup.h"
 #include "printjob.h"
@@ -88,9 +89,7 @@ void PrintWindow::open()
         m_fileName->setText(m_currentFile());
         m_loaded = true;
     }
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void PrintWindow::reject()

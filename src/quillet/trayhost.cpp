@@ -1,6 +1,7 @@
 #include "trayhost.h"
 
 #include "clipboardenhancer.h"
+#include "platform/windowfocus.h"
 #include "quilleticon.h"
 
 #include <QSystemTrayIcon>
@@ -53,9 +54,7 @@ void TrayHost::restore()
 
 void TrayHost::showOptions()
 {
-    m_options.show();
-    m_options.raise();
-    m_options.activateWindow();
+    showInFront(&m_options);
 }
 
 void TrayHost::windowClosed()

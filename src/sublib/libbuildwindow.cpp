@@ -3,6 +3,7 @@
 #include "document/richtextcontrol.h"
 #include "librarymodule.h"
 #include "platform/twips.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QFontDatabase>
@@ -50,9 +51,7 @@ LibBuildWindow::LibBuildWindow(std::function<void()> openSubLibrary,
 
 void LibBuildWindow::showBuilder()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void LibBuildWindow::addLibrary(const QString &routines)

@@ -5,6 +5,7 @@
 #include "librarymodule.h"
 #include "platform/prompts.h"
 #include "platform/usertexts.h"
+#include "platform/windowfocus.h"
 #include "platform/windowplacement.h"
 
 #include <QCloseEvent>
@@ -269,17 +270,13 @@ void SubLibWindow::closeEvent(QCloseEvent *event)
 
 void SubLibWindow::load()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
     openDefault();
 }
 
 void SubLibWindow::showAgain()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
     m_lines[0]->setFocus();
 }
 

@@ -69,7 +69,7 @@ QStringList entriesOf(const RecentFiles &recent)
 }
 
 // The walk over the history text position by position, as the reading rule states it.
-QStringList literalWalk(const QString &text, int maxEntries)
+QStringList naiveHistoryWalk(const QString &text, int maxEntries)
 {
     QStringList result;
     int start = 3;
@@ -502,10 +502,10 @@ void TstRecentFiles::historyMatchesLiteralWalk()
         const QString text = randomHistoryText(random);
         const int maxEntries = limits[random.bounded(int(std::size(limits)))];
         const QStringList fast = HistoryFile::entries(text, maxEntries);
-        const QStringList literal = literalWalk(text, maxEntries);
-        if (fast != literal)
+        const QStringList naive = naiveHistoryWalk(text, maxEntries);
+        if (fast != naive)
             qWarning() << "text" << text << "limit" << maxEntries;
-        QCOMPARE(fast, literal);
+        QCOMPARE(fast, naive);
     }
 }
 

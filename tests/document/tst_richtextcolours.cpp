@@ -5,8 +5,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-// Per-character colours kept beside the text, with the insertion rule of a rich edit control:
-// the oracle for the randomized colour test.
+// Per-character colours kept beside the text, where inserted text takes the insertion colour when
+// one was set, else the colour of the character before it: the oracle for the randomized colour
+// test.
 struct ColourModel {
     QString text;
     QVector<QRgb> colours;

@@ -158,7 +158,7 @@ press_in "$editor" ctrl+Home
 typed "$editor" "# saved by nobody"
 press_in "$editor" Return alt+f s # File > &Save
 wait_until "$stage_timeout" grep -q '^# saved by nobody$' "$script" || fail "File > Save did not write the script"
-[ -f "$data/flist.dat" ] || fail "no flist.dat in $data"
+wait_until "$stage_timeout" test -f "$data/flist.dat" || fail "no flist.dat in $data"
 pass "File > Save wrote the script, and the recent list went to the data folder"
 
 # 3. The Sub Library: a new routine goes into the user's copy of the starter library.
