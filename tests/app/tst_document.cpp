@@ -325,6 +325,26 @@ private slots:
         QVERIFY(!editor.window.recentFiles().entries()[0].contains(QStringLiteral("/inner.pl")));
     }
 
+    // File > Save As writes the text under the new name and takes it; File > Close then leaves an
+    // untitled, empty script without asking.
+    void saveAsAndCloseFromTheFileMenu()
+    {
+        Editor editor;
+        editor.openA();
+        editor.type("x");
+        editor.fixture.prompts.queueFile(editor.c);
+        editor.window.action("mnuFileItem(2)")->trigger();
+        QCOMPARE(readBytes(editor.c), QByteArray("xa\n"));
+        QCOMPARE(readBytes(editor.a), QByteArray("a\n"));
+        QCOMPARE(editor.window.currentFile(), editor.c);
+        QCOMPARE(editor.caption(), editor.c);
+
+        editor.window.action("mnuFileItem(3)")->trigger();
+        QVERIFY(!editor.prompt() || !editor.prompt()->isVisible());
+        QCOMPARE(editor.text()->text(), QString());
+        QCOMPARE(editor.caption(), QStringLiteral("Untitled"));
+    }
+
     // A failed open, from any entry, changes neither the path, the caption nor the text.
     void failedOpenChangesNothing_data()
     {

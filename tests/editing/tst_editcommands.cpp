@@ -125,6 +125,10 @@ private slots:
         QTest::newRow("toolbar paste at caret") << "Image17" << 3 << 0 << "our " << "my our $café = 1;" << "our ";
         QTest::newRow("paste of empty clipboard deletes selection")
             << "Image17" << 8 << 4 << "" << "my $café;" << "";
+        // The right-button menu runs the same commands.
+        QTest::newRow("right-button cut") << "mnuPCut" << 3 << 5 << "old" << "my  = 1;" << "$café";
+        QTest::newRow("right-button copy") << "mnuPCopy" << 8 << 4 << "old" << text << " = 1";
+        QTest::newRow("right-button paste") << "mnuPPaste" << 11 << 1 << "42" << "my $café = 42;" << "42";
     }
     void cutCopyPaste()
     {
@@ -142,7 +146,8 @@ private slots:
         f.run(entry);
         QCOMPARE(f.text.text(), textAfter);
         QCOMPARE(f.services.clipboard.content, clipboardAfter);
-        QCOMPARE(f.text.selLength(), entry == "mnuEditItem(1)" || entry == "Image16" ? length : 0);
+        const bool copies = entry == "mnuEditItem(1)" || entry == "Image16" || entry == "mnuPCopy";
+        QCOMPARE(f.text.selLength(), copies ? length : 0);
     }
 
     void selectAllTakesTheWholeText()
