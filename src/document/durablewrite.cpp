@@ -1,6 +1,6 @@
 #include "durablewrite.h"
 
-#include "posixfile.h"
+#include "platform/posixfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,8 +1,7 @@
 #include "recoveryfolder.h"
 
 #include "durablewrite.h"
-#include "posixfile.h"
-
+#include "platform/posixfile.h"
 #include "platform/regularfile.h"
 
 #include <QDir>

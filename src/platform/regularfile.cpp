@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "posixfile.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -50,22 +52,6 @@ QString cannotRead(int error)
     return QStringLiteral("The file cannot be read: %1.").arg(systemErrorText(error));
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Reads to the end rather than trusting the size: a file may grow meanwhile, and some (those
 // in /proc) report no size at all.
 bool readToEnd(int fd, qint64 expected, qint64 sizeLimit, const QString &use, QByteArray &bytes, QString &error)
@@ -111,8 +97,8 @@ FileBytes readRegularFile(const QString &path, qint64 sizeLimit, const QString &
     if (!result.error.isEmpty())
         return result;
 
-    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0) {
+    PosixFile file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen()) {
         result.error = cannotRead(errno);
         return result;
     }

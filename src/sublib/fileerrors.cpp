@@ -1,6 +1,6 @@
 #include "fileerrors.h"
 
-#include "document/posixfile.h"
+#include "platform/posixfile.h"
 #include "platform/prompts.h"
 
 #include <cerrno>

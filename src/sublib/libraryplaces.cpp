@@ -1,8 +1,8 @@
 #include "libraryplaces.h"
 
 #include "document/durablewrite.h"
-#include "document/posixfile.h"
 #include "libraryfile.h"
+#include "platform/posixfile.h"
 #include "platform/prompts.h"
 
 #include <QDir>

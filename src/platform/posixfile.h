@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/regularfile.h" // systemErrorText
+#include "regularfile.h" // systemErrorText
 
 // An open POSIX file descriptor, closed when it goes out of scope. Writers call close()
 // themselves, because only its result tells whether the data reached the file.
