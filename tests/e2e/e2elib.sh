@@ -10,6 +10,9 @@
 #                                          or the editor ($ondrel_pid) has ended
 #   e2e_later_start_settings CONFIG-DIR    settings of a later start: no first-run reset, no tip,
 #                                          no welcome window, no clipboard program
+#   e2e_start_desktop 1600x1000            the user's folders under $work with a later start's
+#                                          settings, no print queue, an Xvfb of that size and
+#                                          openbox managing it: $wm_pid
 # Logs are kept on failure (or with E2E_KEEP=1).
 
 e2e_begin() {
@@ -82,4 +85,17 @@ Show%20Tips%20at%20Startup=0
 Startup%20Dialog=0
 Enhanced%20Clipboard=0
 INI
+}
+
+e2e_start_desktop() {
+    export XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
+    export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb CUPS_SERVER=$work/no-cups.sock
+    unset SESSION_MANAGER
+    mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+    e2e_later_start_settings "$XDG_CONFIG_HOME"
+    e2e_start_xvfb "${1}x24"
+    openbox --sm-disable >"$work/openbox.err" 2>&1 &
+    wm_pid=$!
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    await "openbox managing the screen" wm_running
 }

@@ -24,17 +24,7 @@ for tool in Xvfb openbox xdotool xprop; do
 done
 [ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
 
-export XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-e2e_later_start_settings "$XDG_CONFIG_HOME"
-
-e2e_start_xvfb 1600x1000x24
-openbox --sm-disable >"$work/openbox.err" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-await "openbox managing the screen" wm_running
+e2e_start_desktop 1600x1000
 
 # window_of PID PATTERN: the visible window of that process whose title matches, into $found.
 found=

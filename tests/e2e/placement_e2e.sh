@@ -24,18 +24,8 @@ for tool in Xvfb openbox xdotool xprop xwininfo; do
 done
 [ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
 
-export XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb CUPS_SERVER=$work/no-cups.sock
-unset SESSION_MANAGER
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-e2e_later_start_settings "$XDG_CONFIG_HOME"
-
 screen_width=1600 screen_height=1000
-e2e_start_xvfb ${screen_width}x${screen_height}x24
-openbox --sm-disable >"$work/openbox.err" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-await "openbox managing the screen" wm_running
+e2e_start_desktop ${screen_width}x$screen_height
 
 found=
 find_window() { found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1); [ -n "$found" ]; }

@@ -1,5 +1,6 @@
 #include "execution/runfile.h"
 #include "platform/userfolders.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,6 @@ namespace {
 
 const QString DistFolder = QStringLiteral(VELMORA_SOURCE_DIR "/dist");
 
-void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(path));
-    file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
-}
-
 // A folder to run in, holding a "perl" of its own (and one in its subfolder "bin") that only
 // leaves a mark: the script's folder may hold anything.
 struct ScriptFolder {
@@ -35,8 +27,8 @@ struct ScriptFolder {
     {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
         const QByteArray impostor = "#!/bin/sh\necho impostor >\"" + QFile::encodeName(dir.filePath("impostor")) + "\"\n";
-        writeFile(dir.filePath(QStringLiteral("perl")), impostor, true);
-        writeFile(dir.filePath(QStringLiteral("bin/perl")), impostor, true);
+        writeTestFile(dir.filePath(QStringLiteral("perl")), impostor, true);
+        writeTestFile(dir.filePath(QStringLiteral("bin/perl")), impostor, true);
         QDir::setCurrent(dir.path());
     }
     ~ScriptFolder() { QDir::setCurrent(previous); }
@@ -125,7 +117,7 @@ private slots:
     {
         QFETCH(QString, name);
         ScriptFolder folder;
-        writeFile(folder.dir.filePath(name), "print 'ran';\n");
+        writeTestFile(folder.dir.filePath(name), "print 'ran';\n");
         QProcess process;
         folder.start(process, QStringLiteral("run.bat"), {name}, CleanPath);
         QVERIFY(process.waitForFinished(60000));
@@ -166,9 +158,9 @@ private slots:
     void compilerFromThePath()
     {
         ScriptFolder folder;
-        writeFile(folder.dir.filePath(QStringLiteral("pp")),
+        writeTestFile(folder.dir.filePath(QStringLiteral("pp")),
                   "#!/bin/sh\necho impostor >\"" + QFile::encodeName(folder.dir.filePath("impostor")) + "\"\n", true);
-        writeFile(folder.dir.filePath(QStringLiteral("x.pl")), "print 1;\n");
+        writeTestFile(folder.dir.filePath(QStringLiteral("x.pl")), "print 1;\n");
         QTemporaryDir emptyBin; // a PATH with sh's tools but no pp
         for (const char *tool : {"sh", "dirname", "printf"}) {
             const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));

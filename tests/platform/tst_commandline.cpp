@@ -1,6 +1,7 @@
 #include "platform/commandline.h"
-#include "platform/programmap.h"
 #include "platform/processlauncher.h"
+#include "platform/programmap.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(path));
-    file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
-}
 
 // Sets PATH for the length of a test.
 struct SearchPath {
@@ -191,9 +183,9 @@ private slots:
         QTemporaryDir script, system;
         QVERIFY(QDir(script.path()).mkdir(QStringLiteral("sub")));
         for (const QString &name : {QStringLiteral("xterm"), QStringLiteral("pp"), QStringLiteral("sub/perl")})
-            writeFile(script.filePath(name), "#!/bin/sh\n", true);
-        writeFile(system.filePath(QStringLiteral("pp")), "#!/bin/sh\n", true);
-        writeFile(system.filePath(QStringLiteral("plain")), "#!/bin/sh\n");
+            writeTestFile(script.filePath(name), "#!/bin/sh\n", true);
+        writeTestFile(system.filePath(QStringLiteral("pp")), "#!/bin/sh\n", true);
+        writeTestFile(system.filePath(QStringLiteral("plain")), "#!/bin/sh\n");
         const CurrentFolder current(script.path());
         const SearchPath searchPath(QString::fromLatin1(path).arg(system.path()).toLocal8Bit());
 
@@ -207,7 +199,7 @@ private slots:
     void launcherIgnoresProgramsInTheCurrentFolder()
     {
         QTemporaryDir script, system;
-        writeFile(script.filePath(QStringLiteral("xterm")), "#!/bin/sh\ntouch \"$PWD/impostor\"\n", true);
+        writeTestFile(script.filePath(QStringLiteral("xterm")), "#!/bin/sh\ntouch \"$PWD/impostor\"\n", true);
         const CurrentFolder current(script.path());
         const SearchPath searchPath((QStringLiteral(".::") + system.path()).toLocal8Bit());
         ProcessLauncher launcher(QStringLiteral("/opt/velmora"),
@@ -260,9 +252,9 @@ private slots:
         if (map == QLatin1String("<fifo>"))
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (map == QLatin1String("<huge>"))
-            writeFile(path, QByteArray(ProgramMap::SizeLimit + 1, '#'));
+            writeTestFile(path, QByteArray(ProgramMap::SizeLimit + 1, '#'));
         else if (map != QLatin1String("<missing>"))
-            writeFile(path, map.toUtf8());
+            writeTestFile(path, map.toUtf8());
         const SearchPath searchPath("/usr/bin:/bin");
 
         ProcessLauncher launcher(dir.path(), ProgramMap::load(path));
