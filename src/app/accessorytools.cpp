@@ -51,11 +51,17 @@ void Accessories::openClipboardManager()
     m_clipboardManager->open();
 }
 
-Accessories &defineAccessoryCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
+Accessories &accessoriesOf(EditorHost &host, EditorContext &context)
 {
-    auto *accessories = new Accessories(host, context);
+    if (auto *made = host.hostWindow()->findChild<Accessories *>(QString(), Qt::FindDirectChildrenOnly))
+        return *made;
+    return *new Accessories(host, context);
+}
+
+void defineAccessoryCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
+{
+    Accessories *accessories = &accessoriesOf(host, context);
     commands.define(Command::Scratchpad, [accessories] { accessories->showScratchpad(); });
     commands.define(Command::SendToScratchpad, [accessories] { accessories->sendToScratchpad(); });
     commands.define(Command::ClipboardManager, [accessories] { accessories->openClipboardManager(); });
-    return *accessories;
 }

@@ -33,5 +33,8 @@ private:
     QPointer<ClipboardManagerWindow> m_clipboardManager;
 };
 
+// The editor's accessories, made on first use by whichever tool asks first.
+Accessories &accessoriesOf(EditorHost &host, EditorContext &context);
+
 // Gives the scratchpad and clipboard manager commands their handlers.
-Accessories &defineAccessoryCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context);
+void defineAccessoryCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context);

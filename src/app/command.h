@@ -28,6 +28,9 @@ enum class Command {
     Count
 };
 
+// The menu bar's menus, in their order on the bar.
+enum class Menu { File, Edit, Program, Tools, Options, Help };
+
 // The n-th command of a numbered group (Recent1 + 2 is Recent3).
 constexpr Command nth(Command first, int n)
 {

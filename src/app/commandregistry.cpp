@@ -1,11 +1,23 @@
 #include "commandregistry.h"
 
+#include "platform/menucaption.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QVariant>
 
 namespace {
 constexpr char CommandProperty[] = "velmoraCommand";
+constexpr char PlainCaptionProperty[] = "velmoraPlainCaption";
+
+bool isInside(const QObject *entry, const QObject *container)
+{
+    for (const QObject *ancestor = entry; ancestor; ancestor = ancestor->parent()) {
+        if (ancestor == container)
+            return true;
+    }
+    return false;
+}
 
 size_t indexOf(Command command)
 {
@@ -83,6 +95,34 @@ QList<QAction *> CommandRegistry::actions(Command command) const
         }
     }
     return found;
+}
+
+QAction *CommandRegistry::actionIn(const QObject *container, Command command) const
+{
+    for (QAction *action : actions(command)) {
+        if (isInside(action, container))
+            return action;
+    }
+    return nullptr;
+}
+
+void CommandRegistry::setCaptions(Command first, int count, const QString *plainTexts)
+{
+    for (int i = 0; i < count; ++i) {
+        for (QAction *item : actions(nth(first, i))) {
+            item->setText(menuCaption(plainTexts[i]));
+            item->setProperty(PlainCaptionProperty, plainTexts[i]);
+        }
+    }
+}
+
+QString CommandRegistry::caption(Command command) const
+{
+    const QList<QAction *> entries = actions(command);
+    if (entries.isEmpty())
+        return {};
+    const QVariant plain = entries.constFirst()->property(PlainCaptionProperty);
+    return plain.isValid() ? plain.toString() : entries.constFirst()->text();
 }
 
 Command CommandRegistry::commandOf(const QObject *entry)

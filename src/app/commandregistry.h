@@ -35,6 +35,14 @@ public:
 
     // The entries bound to a command, in the order they were bound.
     QList<QAction *> actions(Command command) const;
+    // The entry bound to the command inside container (a menu, at any depth), or nullptr.
+    QAction *actionIn(const QObject *container, Command command) const;
+    // Gives the entries of commands first .. first + count - 1 the plain texts as captions (an
+    // "&" shows as itself); caption() gives the plain text back.
+    void setCaptions(Command first, int count, const QString *plainTexts);
+    // The plain text the command's entries were last given, or its first entry's caption.
+    QString caption(Command command) const;
+
     // The command an entry runs, or Command::Count when it is bound to none.
     static Command commandOf(const QObject *entry);
 

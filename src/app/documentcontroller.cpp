@@ -25,6 +25,7 @@ DocumentController::DocumentController(RichTextControl &text, QWidget &captionWi
     connect(m_prompt, &SaveChangesPrompt::yes, this, &DocumentController::answerYes);
     connect(m_prompt, &SaveChangesPrompt::no, this, &DocumentController::answerNo);
     connect(m_prompt, &SaveChangesPrompt::cancel, this, &DocumentController::answerCancel);
+    setCaption(Settings::Untitled);
 }
 
 DocumentController::~DocumentController() = default;
@@ -32,11 +33,12 @@ DocumentController::~DocumentController() = default;
 void DocumentController::setCaption(const QString &path)
 {
     m_captionWindow.setWindowTitle(usertexts::CaptionPrefix + path);
+    m_captionPath = path;
 }
 
 bool DocumentController::loadEditorFile(const QString &path)
 {
-    if (m_captionWindow.windowTitle() == usertexts::CaptionPrefix + path)
+    if (isShown(path))
         return true;
     const RichTextControl::LoadResult result = m_text.loadFile(path);
     if (!result.ok) {
@@ -228,6 +230,13 @@ void DocumentController::emptyToUntitled()
     clearUnsavedChanges();
     m_diskStamp = {};
     setCaption(Settings::Untitled);
+}
+
+void DocumentController::emptyAfterWizard()
+{
+    emptyToUntitled();
+    m_captionWindow.setWindowTitle(QStringLiteral("Velmora: Untitled"));
+    m_captionPath.reset();
 }
 
 void DocumentController::restoreText(const QString &path, TextFileFormat format, const FileStamp &diskStamp,

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class EditorContext;
 class QWidget;
 class RecentFiles;
@@ -26,6 +28,9 @@ public:
     // The script's file as it was after the last successful read or write.
     const FileStamp &diskStamp() const { return m_diskStamp; }
     QString currentFile() const { return m_state.path; }
+    // Whether the caption names path as the script shown (a load of it counts as done).
+    bool isShown(const QString &path) const { return m_captionPath && *m_captionPath == path; }
+    RecentFiles &recentFiles() const { return m_recent; }
 
     // Reads the file into the editor unless it is the one the caption shows already (that
     // counts as read). Path, caption, text and format change only after a successful read;
@@ -55,6 +60,8 @@ public:
     // Empties the script without asking and makes it untitled (the wizard creator, whose
     // saved template holds the text).
     void emptyToUntitled();
+    // The same for the wizard creator, whose caption then names no script.
+    void emptyAfterWizard();
     // Shows text kept from an editor that ended without saving it: unsaved, for the script at
     // path ("Untitled" for none) in its format. diskStamp is the file as that editor knew it, so
     // a save still asks when another program has changed the file since.
@@ -103,6 +110,7 @@ private:
 
     RichTextControl &m_text;
     QWidget &m_captionWindow;
+    std::optional<QString> m_captionPath; // the script the caption names, if any
     EditorContext &m_context;
     RecentFiles &m_recent;
     SaveChangesPrompt *m_prompt;

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "command.h"
+
 #include <QString>
 
 #include <functional>
 
+class ColourCoding;
 class DocumentController;
+class QMenu;
 class QObject;
 class QWidget;
 class RichTextControl;
+struct EditorState;
 
-// What the editor offers the tool windows (HTML import, library, wizards, scratchpad, browser,
-// palettes): the script's text control and document, the hint line, and a parent for their
-// windows. Tool windows reach the editor only through this.
+// What the editor offers its tools (the commands of every menu, HTML import, library, wizards,
+// scratchpad, browser, palettes): the script's text control and document, the editing state,
+// the hint line, the menus, and a parent for their windows. Tools reach the editor only
+// through this.
 class EditorHost {
 public:
     virtual ~EditorHost() = default;
@@ -22,9 +28,16 @@ public:
     virtual void insertOverSelection(const QString &text) = 0;
     // The script's path, state and the open/save commands.
     virtual DocumentController &document() const = 0;
+    // The colour mark and the auto-indent counts beside the script.
+    virtual EditorState &editorState() = 0;
+    // Colouring of the script (while typing, by the menu, the colour window).
+    virtual ColourCoding &colourCoding() const = 0;
     virtual void setHint(const QString &text) = 0;
-    // The File menu, disabled while the wizard creator is open.
-    virtual void setFileMenuEnabled(bool enabled) = 0;
+    // A menu of the menu bar, greyed while disabled (the File menu while the wizard creator is
+    // open, Help during the update check).
+    virtual void setMenuEnabled(Menu menu, bool enabled) = 0;
+    // Calls handler, while context lives, each time the menu is about to drop down.
+    virtual void whenMenuShown(Menu menu, QObject *context, std::function<void(QMenu &)> handler) = 0;
     // The window tool windows belong to and centre on.
     virtual QWidget *hostWindow() = 0;
     // Help > About's window.

@@ -7,24 +7,17 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <memory>
 
 class ClientArea;
 class ColourCoding;
 class DocumentController;
-class EditCommands;
 class EditorContext;
 class Palettes;
-class PreferencesDialog;
 class QMenu;
 class RecentFiles;
-class RecentFilesDialog;
 class RecoveryKeeper;
 class RichTextControl;
-class RunCommands;
-class SearchCommands;
-class Snippets;
 class StatusPanels;
 class ToolbarStrip;
 class TypingAids;
@@ -43,13 +36,15 @@ public:
     void insertOverSelection(const QString &text) override;
     DocumentController &document() const override { return *m_document; }
     void setHint(const QString &text) override;
-    void setFileMenuEnabled(bool enabled) override;
+    EditorState &editorState() override { return state; }
+    ColourCoding &colourCoding() const override { return *m_colourCoding; }
+    void setMenuEnabled(Menu menu, bool enabled) override;
+    void whenMenuShown(Menu menu, QObject *context, std::function<void(QMenu &)> handler) override;
     QWidget *hostWindow() override { return this; }
     void showAbout() override;
     void bringToFront() override;
     void whenEnding(QObject *context, std::function<void()> handler) override;
 
-    RecentFiles &recentFiles() const { return *m_recent; }
     RecoveryKeeper &recovery() const { return *m_recovery; }
     StatusPanels *statusPanels() const { return m_status; }
     CommandRegistry &commands() { return m_commands; }
@@ -71,15 +66,9 @@ public:
     bool toolbarShown() const { return m_toolbarShown; }
 
     void setStartupFontSize(int points);
-    void setLaunchCaptions(const std::array<QString, 5> &captions);
-    void setPhraseCaptions(const std::array<QString, 5> &captions);
-    void showRecentEntries();
 
     // The hint line (hbar); every change shows in the last status panel.
     QString hint() const { return m_hint; }
-
-    void openPreferences();
-    void showHistory();
 
     // Ends the program without asking again (the answers to the save-changes prompt allow it).
     void endProgram();
@@ -95,22 +84,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void defineCommands();
-    void defineFileCommands();
-    void defineEditCommands();
-    void defineProgramCommands();
-    void defineToolCommands();
-    void defineOptionCommands();
-    // Ticks font size item k and shows the size in the submenu's caption.
-    void tickFontSize(int k);
-    // Cut and Copy follow the selection while the Edit menu is up.
-    void updateEditMenu();
+    // Show Toolbar and Close Toolbar: the window's own layout.
+    void defineToolbarCommands();
+    QAction *toolbarItem() const;
     // Moves the text control for the "Show Toolbar" tick the item now has.
     void applyToolbarTick(bool ticked);
     void placeTextControl(const QRectF &twips);
     QSizeF clientTwips() const;
     void onClientResized();
-    void setCaptions(Command first, int count, const QString *captions);
 
     EditorContext &m_context;
     CommandRegistry m_commands;
@@ -121,18 +102,11 @@ private:
     QRectF m_textTwips; // the text control's place in twips, kept exact between resizes
     StatusPanels *m_status = nullptr;
     QString m_hint;
-    std::array<QString, 5> m_launchCommands; // Tools > Launch's user command lines
-    QPointer<PreferencesDialog> m_preferencesDialog;
     QPointer<WelcomeWindow> m_about;
-    QPointer<RecentFilesDialog> m_history;
     std::unique_ptr<RecentFiles> m_recent;
     DocumentController *m_document = nullptr;
     RecoveryKeeper *m_recovery = nullptr;
-    EditCommands *m_edit = nullptr;
-    Snippets *m_snippets = nullptr;
-    SearchCommands *m_search = nullptr;
     ColourCoding *m_colourCoding = nullptr;
-    RunCommands *m_run = nullptr;
     Palettes *m_palettes = nullptr;
     // Watches the text control's events; it goes before the window's children do.
     std::unique_ptr<TypingAids> m_typingAids;

@@ -8,7 +8,6 @@
 #include "help/helpwindow.h"
 #include "help/updatecheck.h"
 
-#include <QMenu>
 #include <QPointer>
 
 namespace {
@@ -47,8 +46,7 @@ private:
             m_working->showMessage(UpdateCheck::WorkingCaption);
         else
             m_working->hide();
-        if (auto *helpMenu = m_host.hostWindow()->findChild<QMenu *>(QStringLiteral("mnuHelp")))
-            helpMenu->menuAction()->setEnabled(!busy);
+        m_host.setMenuEnabled(Menu::Help, !busy);
         m_host.textControl().setEnabled(!busy);
     }
 

@@ -250,3 +250,8 @@ void buildMainMenu(QMenuBar *menuBar, CommandRegistry &commands)
         addEntries(top, menu.children, commands);
     }
 }
+
+QMenu *topMenu(const QMenuBar *menuBar, Menu menu)
+{
+    return menuBar->actions().at(static_cast<int>(menu))->menu();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command.h"
+
 class CommandRegistry;
 class QMenu;
 class QMenuBar;
@@ -12,3 +14,6 @@ void buildMainMenu(QMenuBar *menuBar, CommandRegistry &commands);
 
 // Builds the right-button menu of the script (mnuPopup1), which never shows in the menu bar.
 QMenu *buildPopupMenu(QWidget *parent, CommandRegistry &commands);
+
+// The menu bar's menu (built by buildMainMenu, in the order of Menu).
+QMenu *topMenu(const QMenuBar *menuBar, Menu menu);

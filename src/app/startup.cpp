@@ -93,8 +93,8 @@ void Startup::prepareEditor()
         launches[i] = Settings::orDefault(settings.launchKey(i + 1), Settings::UserDefinedKey);
         phrases[i] = settings.shortcutKey(i + 1);
     }
-    m_editor->setLaunchCaptions(launches);
-    m_editor->setPhraseCaptions(phrases);
+    m_editor->commands().setCaptions(Command::UserLaunch1, 5, launches.data());
+    m_editor->commands().setCaptions(Command::UserPhrase1, 5, phrases.data());
 
     if (settings.firstRun())
         factoryReset(settings, m_context.preferences(), m_context.colours, QDir::homePath());
@@ -105,8 +105,7 @@ void Startup::prepareEditor()
     if (m_context.preferences().programToolbox)
         m_editor->palettes().showAtStartup(Palettes::Kind::Program);
 
-    m_editor->recentFiles().load();
-    m_editor->showRecentEntries();
+    m_editor->document().recentFiles().load();
 
     m_context.preferences().enhancedClipboard = settings.isOn(keys::EnhancedClipboard);
     if (m_context.preferences().enhancedClipboard) {

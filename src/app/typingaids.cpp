@@ -1,10 +1,13 @@
 #include "typingaids.h"
 
+#include "commandregistry.h"
 #include "document/richtextcontrol.h"
+#include "documentcontroller.h"
 #include "editing/autoindent.h"
+#include "editing/colourcoding.h"
+#include "editing/editorstate.h"
 #include "editorcontext.h"
-#include "editorwindow.h"
-#include "palettes.h"
+#include "editorhost.h"
 #include "statuspanels.h"
 
 #include <QAction>
@@ -13,33 +16,35 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-TypingAids::TypingAids(EditorWindow &window, EditorContext &context, QMenu &popup, std::function<void()> colourTyped)
-    : m_window(window), m_context(context), m_popup(popup), m_colourTyped(std::move(colourTyped))
+TypingAids::TypingAids(EditorHost &host, EditorContext &context, CommandRegistry &commands, QMenu &popup,
+                       StatusPanels &status, std::function<void(int)> lineShown)
+    : m_host(host), m_context(context), m_commands(commands), m_popup(popup), m_status(status),
+      m_lineShown(std::move(lineShown))
 {
-    RichTextControl *text = &window.textControl();
+    RichTextControl *text = &host.textControl();
     // The right button belongs to our own menu, not Scintilla's.
     text->useOwnContextMenu();
     text->viewport()->setMouseTracking(true);
     text->installEventFilter(this);
     text->viewport()->installEventFilter(this);
-    setPopupItem("mnuPSelColor", false);
+    setPopupItem(Command::ColourSelection, false);
 }
 
 int TypingAids::caret() const
 {
-    return m_window.textControl().selStart();
+    return m_host.textControl().selStart();
 }
 
 void TypingAids::showLine()
 {
-    const int line = m_window.textControl().getLineFromChar(caret()) + 1;
-    m_window.statusPanels()->setPanelText(StatusPanels::Line, QStringLiteral("Line:") + QString::number(line));
-    m_window.palettes().showEditingLine(line);
+    const int line = m_host.textControl().getLineFromChar(caret()) + 1;
+    m_status.setPanelText(StatusPanels::Line, QStringLiteral("Line:") + QString::number(line));
+    m_lineShown(line);
 }
 
 bool TypingAids::eventFilter(QObject *watched, QEvent *event)
 {
-    RichTextControl *text = &m_window.textControl();
+    RichTextControl *text = &m_host.textControl();
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watched == text) {
@@ -64,12 +69,12 @@ bool TypingAids::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonRelease:
         if (watched == text->viewport())
-            m_window.state.txtStart = QString::number(caret());
+            m_host.editorState().txtStart = QString::number(caret());
         break;
     case QEvent::MouseMove:
         if (watched == text->viewport()) {
-            m_window.setHint(QString());
-            m_window.statusPanels()->setPanelText(StatusPanels::File, m_window.currentFile());
+            m_host.setHint(QString());
+            m_status.setPanelText(StatusPanels::File, m_host.document().currentFile());
             showLine();
         }
         break;
@@ -83,19 +88,19 @@ void TypingAids::keyPressed(Qt::Key keyCode, bool isCharacter)
 {
     if (isCharacter)
         showLine();
-    autoindent::keyDown(m_window.state, keyCode, m_context.preferences().autoTab);
+    autoindent::keyDown(m_host.editorState().indent, keyCode, m_context.preferences().autoTab);
 }
 
 void TypingAids::keyReleased(Qt::Key keyCode)
 {
-    EditorState &state = m_window.state;
-    RichTextControl *text = &m_window.textControl();
+    EditorState &state = m_host.editorState();
+    RichTextControl *text = &m_host.textControl();
     showLine();
 
     PreferencesState &preferences = m_context.preferences();
     preferences.colourDuringEdit = m_context.settings.isOn(keys::ColorCodeDuringEdit);
     if (preferences.colourDuringEdit && (keyCode == Qt::Key_Space || keyCode == Qt::Key_Return))
-        m_colourTyped();
+        m_host.colourCoding().colourTyped();
 
     switch (keyCode) {
     case Qt::Key_Up:
@@ -112,29 +117,29 @@ void TypingAids::keyReleased(Qt::Key keyCode)
     }
 
     const QString indentation =
-        autoindent::keyUp(state, keyCode, preferences.autoTab, preferences.backspaceEscapes);
+        autoindent::keyUp(state.indent, keyCode, preferences.autoTab, preferences.backspaceEscapes);
     if (keyCode == Qt::Key_Return && preferences.autoTab) {
         showLine();
-        m_window.setHint(QStringLiteral("Script Area"));
+        m_host.setHint(QStringLiteral("Script Area"));
         if (!indentation.isEmpty())
             text->setSelText(indentation);
     }
 }
 
-void TypingAids::setPopupItem(const char *name, bool enabled)
+void TypingAids::setPopupItem(Command command, bool enabled)
 {
-    QAction *item = m_window.action(QLatin1String(name));
+    QAction *item = m_commands.actionIn(&m_popup, command);
     // An item whose command is not built yet stays disabled.
-    item->setEnabled(enabled && m_window.commands().isDefined(CommandRegistry::commandOf(item)));
+    item->setEnabled(enabled && m_commands.isDefined(command));
 }
 
 void TypingAids::mousePressed(Qt::MouseButton button, const QPoint &globalPosition)
 {
-    RichTextControl *text = &m_window.textControl();
+    RichTextControl *text = &m_host.textControl();
     const bool hasSelection = text->selLength() > 0;
-    setPopupItem("mnuPSelColor", hasSelection);
-    setPopupItem("mnuSendto", hasSelection);
-    setPopupItem("mnuParseHTML", hasSelection);
+    setPopupItem(Command::ColourSelection, hasSelection);
+    setPopupItem(Command::SendToScratchpad, hasSelection);
+    setPopupItem(Command::ParseHtml, hasSelection);
     if (button == Qt::RightButton) {
         // The script is disabled while the menu is up; frozen redrawing keeps it from
         // flickering grey meanwhile.
@@ -147,7 +152,7 @@ void TypingAids::mousePressed(Qt::MouseButton button, const QPoint &globalPositi
         // Disabling took the keyboard focus away; typing goes on in the script.
         text->setFocus(Qt::PopupFocusReason);
     }
-    setPopupItem("mnuSendto", true);
-    setPopupItem("mnuParseHTML", true);
-    setPopupItem("mnuPSelColor", false);
+    setPopupItem(Command::SendToScratchpad, true);
+    setPopupItem(Command::ParseHtml, true);
+    setPopupItem(Command::ColourSelection, false);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "command.h"
+
 #include <QObject>
 
 #include <functional>
 
 class EditorContext;
-class EditorWindow;
+class CommandRegistry;
+class EditorHost;
+class StatusPanels;
 class QMenu;
 
 // What happens around typing in the script: the line number in the status bar, the start
@@ -14,8 +18,9 @@ class QMenu;
 class TypingAids : public QObject {
     Q_OBJECT
 public:
-    // colourTyped: colours what was typed since the start mark (on Space and Enter).
-    TypingAids(EditorWindow &window, EditorContext &context, QMenu &popup, std::function<void()> colourTyped);
+    // lineShown(line): the caret's line, from 1, as the status bar shows it.
+    TypingAids(EditorHost &host, EditorContext &context, CommandRegistry &commands, QMenu &popup,
+               StatusPanels &status, std::function<void(int)> lineShown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -26,10 +31,12 @@ private:
     void keyPressed(Qt::Key keyCode, bool isCharacter);
     void keyReleased(Qt::Key keyCode);
     void mousePressed(Qt::MouseButton button, const QPoint &globalPosition);
-    void setPopupItem(const char *name, bool enabled);
+    void setPopupItem(Command command, bool enabled);
 
-    EditorWindow &m_window;
+    EditorHost &m_host;
     EditorContext &m_context;
+    CommandRegistry &m_commands;
     QMenu &m_popup;
-    std::function<void()> m_colourTyped;
+    StatusPanels &m_status;
+    std::function<void(int)> m_lineShown;
 };

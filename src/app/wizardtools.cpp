@@ -10,10 +10,12 @@
 #include "wizard/wizardcreator.h"
 
 
-WizardTools::WizardTools(EditorHost &host, EditorContext &context, Accessories &accessories)
+WizardTools::WizardTools(EditorHost &host, EditorContext &context)
     : QObject(host.hostWindow()), m_host(host), m_context(context),
       m_codeWizard(new CodeWizard(context.services.prompts, context.services.dataPlaces(), host.hostWindow(),
-                                  [&accessories](const QString &text) { accessories.deliverToScratchpad(text); }))
+                                  [&host, &context](const QString &text) {
+                                      accessoriesOf(host, context).deliverToScratchpad(text);
+                                  }))
 {
 }
 
@@ -36,11 +38,8 @@ void WizardTools::openCreator()
             [&host](const QString &text) { host.insertOverSelection(text); },
             [&host] { host.document().requestOpen(); },
             [&host](bool enabled) { host.hostWindow()->setEnabled(enabled); },
-            [&host](bool enabled) { host.setFileMenuEnabled(enabled); },
-            [&host] {
-                host.document().emptyToUntitled();
-                host.hostWindow()->setWindowTitle(QStringLiteral("Velmora: Untitled"));
-            },
+            [&host](bool enabled) { host.setMenuEnabled(Menu::File, enabled); },
+            [&host] { host.document().emptyAfterWizard(); },
             [this](const QString &wizardPath) { m_codeWizard->offer(wizardPath); }};
         m_creator = new WizardCreator(std::move(editor), m_context.services.prompts, m_context.settings,
                                       {m_context.services.programFolder, m_context.services.userFolders});
@@ -48,11 +47,9 @@ void WizardTools::openCreator()
     showInFront(m_creator);
 }
 
-WizardTools &defineWizardCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context,
-                                  Accessories &accessories)
+void defineWizardCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
 {
-    auto *tools = new WizardTools(host, context, accessories);
+    auto *tools = new WizardTools(host, context);
     commands.define(Command::CodeWizard, [tools] { tools->showChooser(); });
     commands.define(Command::CreateWizard, [tools] { tools->openCreator(); });
-    return *tools;
 }

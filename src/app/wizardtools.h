@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 
-class Accessories;
 class CodeWizard;
 class CommandRegistry;
 class EditorContext;
@@ -16,7 +15,7 @@ class EditorHost;
 class WizardTools : public QObject {
     Q_OBJECT
 public:
-    WizardTools(EditorHost &host, EditorContext &context, Accessories &accessories);
+    WizardTools(EditorHost &host, EditorContext &context);
     ~WizardTools() override;
 
     void showChooser();
@@ -31,5 +30,4 @@ private:
 };
 
 // Gives the code wizard and wizard creator commands their handlers.
-WizardTools &defineWizardCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context,
-                                  Accessories &accessories);
+void defineWizardCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context);

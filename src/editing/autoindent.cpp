@@ -1,15 +1,13 @@
 #include "autoindent.h"
 
-#include "editorstate.h"
-
 namespace autoindent {
 
 namespace {
-void reset(EditorState &state)
+void reset(AutoIndentState &state)
 {
-    state.tabmark = 0;
-    state.tabspace = 0;
-    state.TabStat = false;
+    state.tabs = 0;
+    state.spaces = 0;
+    state.countingTabs = false;
 }
 
 bool isArrow(Qt::Key key)
@@ -23,32 +21,32 @@ Qt::Key normalisedKey(int qtKey)
     return qtKey == Qt::Key_Enter ? Qt::Key_Return : static_cast<Qt::Key>(qtKey);
 }
 
-void keyDown(EditorState &state, Qt::Key key, bool autoIndentOn)
+void keyDown(AutoIndentState &state, Qt::Key key, bool autoIndentOn)
 {
-    if (key == Qt::Key_Space && autoIndentOn && state.TabGo)
-        ++state.tabspace;
+    if (key == Qt::Key_Space && autoIndentOn && state.countingSpaces)
+        ++state.spaces;
 }
 
-QString keyUp(EditorState &state, Qt::Key key, bool autoIndentOn, bool backspaceEscapes)
+QString keyUp(AutoIndentState &state, Qt::Key key, bool autoIndentOn, bool backspaceEscapes)
 {
     if (key == Qt::Key_Left)
-        state.tabmark = 0;
+        state.tabs = 0;
     if (!autoIndentOn)
         return {};
     if (key != Qt::Key_Space && key != Qt::Key_Tab)
-        state.TabGo = false;
+        state.countingSpaces = false;
     QString indentation;
     if (key == Qt::Key_Return) {
-        state.TabStat = true;
-        indentation = QString(state.tabmark, QLatin1Char('\t')) + QString(state.tabspace, QLatin1Char(' '));
-        state.TabGo = true;
+        state.countingTabs = true;
+        indentation = QString(state.tabs, QLatin1Char('\t')) + QString(state.spaces, QLatin1Char(' '));
+        state.countingSpaces = true;
     }
     if (isArrow(key))
         reset(state);
     if (backspaceEscapes && key == Qt::Key_Backspace)
         reset(state);
-    if (state.TabStat && key == Qt::Key_Tab)
-        ++state.tabmark;
+    if (state.countingTabs && key == Qt::Key_Tab)
+        ++state.tabs;
     return indentation;
 }
 

@@ -168,7 +168,7 @@ private slots:
         editor.fixture.prompts.queueFile(editor.b);
         editor.document().openFile();
         QCOMPARE(editor.fixture.store.read("Options", "InitDir"), editor.b);
-        QCOMPARE(editor.window.recentFiles().entries()[0], editor.b);
+        QCOMPARE(editor.window.document().recentFiles().entries()[0], editor.b);
         QCOMPARE(editor.window.action("mnuRec1")->text(), editor.b);
         QCOMPARE(editor.window.state.txtStart, QStringLiteral("0"));
     }
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(editor.window.currentFile(), editor.a);
         QCOMPARE(editor.caption(), editor.a);
         QCOMPARE(editor.flag(), QStringLiteral("NO"));
-        QVERIFY(!editor.window.recentFiles().entries()[0].contains(QStringLiteral("/inner.pl")));
+        QVERIFY(!editor.window.document().recentFiles().entries()[0].contains(QStringLiteral("/inner.pl")));
     }
 
     // File > Save As writes the text under the new name and takes it; File > Close then leaves an
@@ -374,7 +374,7 @@ private slots:
             QStringLiteral("Error encountered while trying to open file, please retry.")));
         QCOMPARE(editor.window.currentFile(), editor.a);
         QCOMPARE(editor.caption(), editor.a);
-        QCOMPARE(editor.window.recentFiles().entries()[0], QStringLiteral("Untitled"));
+        QCOMPARE(editor.window.document().recentFiles().entries()[0], QStringLiteral("Untitled"));
         // The next save goes to the script that is shown, not to the missing file.
         editor.document().save();
         QVERIFY(!QFile::exists(gone));
@@ -579,8 +579,7 @@ private slots:
         Editor editor;
         editor.openA();
         editor.fixture.store.write("Options", "Recent2", editor.b);
-        editor.window.recentFiles().load();
-        editor.window.showRecentEntries();
+        editor.window.document().recentFiles().load();
         editor.type("x");
         editor.window.action("mnuRec2")->trigger();
         QVERIFY(editor.prompt()->isVisible());
@@ -593,7 +592,7 @@ private slots:
         // Without changes it opens at once, and the entries keep their order.
         editor.window.action("mnuRec2")->trigger();
         QVERIFY(!editor.prompt()->isVisible());
-        QCOMPARE(editor.window.recentFiles().entries()[1], editor.b);
+        QCOMPARE(editor.window.document().recentFiles().entries()[1], editor.b);
     }
 };
 

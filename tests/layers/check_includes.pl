@@ -4,7 +4,8 @@
 # execution, htmlconv, sublib, wizard, accessories, help, printing, browser), then app; the
 # programs' own folders may include anything. Every folder of src/ must be listed, as a layer or
 # as a program, so a new folder cannot slip past the check. The tools of the editor
-# (app/*tools.cpp) reach the editor through its host interface, never through editorwindow.h.
+# (app/*tools.cpp) reach the editor through its host interface, never through editorwindow.h,
+# and the main window knows them only through the one table of editortools.h.
 use strict;
 use warnings;
 use File::Find;
@@ -32,12 +33,15 @@ for my $folder (sort grep { !/^\./ && -d "$src/$_" } readdir $dh) {
     find(sub { push @files, $File::Find::name if /\.(h|cpp)$/ }, "$src/$folder");
     for my $file (sort @files) {
         my $tool = $folder eq 'app' && $file =~ m{/[^/]*tools\.cpp$};
+        my $window = $folder eq 'app' && $file =~ m{/editorwindow\.(h|cpp)$};
         open(my $fh, '<', $file) or die "cannot read $file: $!\n";
         while (my $line = <$fh>) {
             next unless $line =~ m{^\s*#\s*include\s*[<"]([^">]+)[">]};
             my $header = $1;
             push @faults, "$file:$.: a tool includes editorwindow.h; reach the editor through EditorHost"
                 if $tool && $header =~ m{(^|/)editorwindow\.h$};
+            push @faults, "$file:$.: the main window includes a tool; add its definer to editortools.cpp"
+                if $window && $header =~ m{(^|/)[a-z]*tools\.h$} && $header !~ m{(^|/)editortools\.h$};
             next unless $header =~ m{^([a-z]+)/};
             my $layer = $1;
             next unless exists $below{$layer} || $programs{$layer};

@@ -46,4 +46,8 @@ fresh_copy
 echo '#include "editorwindow.h"' >>"$work/src/app/helptools.cpp"
 expect "a tool including editorwindow.h" FAIL
 
+fresh_copy
+echo '#include "helptools.h"' >>"$work/src/app/editorwindow.cpp"
+expect "the main window including a tool" FAIL
+
 exit $failed

@@ -1,0 +1,21 @@
+#include "programtools.h"
+
+#include "commandregistry.h"
+#include "documentcontroller.h"
+#include "editorcontext.h"
+#include "editorhost.h"
+#include "execution/runcommands.h"
+#include "runbindings.h"
+
+void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
+{
+    const Services &services = context.services;
+    DocumentController *document = &host.document();
+    auto *run = new RunCommands(host.hostWindow(), host.textControl(), services.launcher, services.prompts,
+                                services.userFolders,
+                                {[document] { return document->currentFile(); },
+                                 [document](const QString &path) { document->saveEditorFile(path); },
+                                 [&host](const QString &text) { host.setHint(text); }});
+    // The user's command line is the item's caption at the moment it is chosen.
+    defineRunCommands(commands, *run, [&commands](int n) { return commands.caption(nth(Command::UserLaunch1, n)); });
+}
