@@ -38,7 +38,7 @@ void defineBrowserCommands(CommandRegistry &commands, EditorHost &host, EditorCo
             Prompts &prompts = context.services.prompts;
             QObject::connect(browsers, &BrowserProcess::ended, window, [&prompts](const QString &failure) {
                 if (!failure.isEmpty())
-                    warn(prompts, QStringLiteral("The browser windows have closed."), failure);
+                    warn(prompts, QStringLiteral("The browser program has ended, and its windows with it."), failure);
             });
             QObject::connect(*dialog, &CgiDialog::runRequested, browsers, [browsers, window, &prompts](const QString &address) {
                 QString error;

@@ -108,6 +108,7 @@ class TestBrowserWindow : public QObject {
 private slots:
     void addressDialogKeepsTheLastAddress();
     void runWithoutTheBrowserProgramSaysWhy();
+    void browserProgramThatFailsIsReported();
     void opensThePageAndNavigates();
     void backOnTheFirstPageDoesNothing_data();
     void backOnTheFirstPageDoesNothing();
@@ -152,6 +153,25 @@ void TestBrowserWindow::runWithoutTheBrowserProgramSaysWhy()
     const QString text = editor.fixture.prompts.messages.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("The browser window could not be opened."))
                  && text.contains(editor.fixture.programFolder.filePath(QStringLiteral("ondrel-browser"))),
+             qPrintable(text));
+}
+
+// A browser program that ends with an error (one that cannot reach the display, say): the editor
+// shows why.
+void TestBrowserWindow::browserProgramThatFailsIsReported()
+{
+    Editor editor;
+    QFile program(editor.fixture.programFolder.filePath(QStringLiteral("ondrel-browser")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho 'could not connect to display :99' >&2\nexit 1\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    editor.window.action(QStringLiteral("mnuRunCGI"))->trigger();
+    editor.dialog()->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
+    QTRY_COMPARE(editor.fixture.prompts.messages.size(), 1);
+    const QString text = editor.fixture.prompts.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The browser program has ended"))
+                 && text.contains(QStringLiteral("exit code 1")) && text.contains(QStringLiteral("could not connect to display :99")),
              qPrintable(text));
 }
 
