@@ -121,8 +121,9 @@ BrowserWindow::BrowserWindow(SettingsStore &settings, QScreen *screen)
         showLocation();
     });
 
-    // Without a size of its own the window would open at its contents' size hint, a few
-    // dozen pixels with no room for the page, wherever maximising is not done for it.
+    // The screen the editor is on. Without a size of its own the window would open at its
+    // contents' size hint, a few dozen pixels with no room for the page, wherever maximising is
+    // not done for it.
     setScreen(screen);
     const QRect available = screen->availableGeometry();
     setMinimumSize(browsersize::smallest(available));
