@@ -77,11 +77,16 @@ one_browser() { browser_pid=$(browsers_of "$ondrel_pid") && [ "$(wc -w <<<"$brow
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # 1. Two windows, one browser program, no web engine in the editor.
+ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 start_editor 1
 run_cgi
+t0=$(ms)
 await "the first browser window with the script's page" pages_are 1
+t1=$(ms)
 run_cgi
+t2=$(ms)
 await "the second browser window with the script's page" pages_are 2
+echo "e2e: Run CGI to the page's caption: first window $((t1 - t0)) ms (starts the browser program), second $(($(ms) - t2)) ms"
 one_browser || fail "the editor has not one browser program as its child: '$(browsers_of "$ondrel_pid")'"
 for window in $(xdotool search --onlyvisible --name '^CGI round trip 42$'); do
     [ "$(xdotool getwindowpid "$window")" = "$browser_pid" ] || fail "window $window does not belong to the browser program"
