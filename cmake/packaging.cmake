@@ -3,8 +3,8 @@
 # programs a user starts by name. The programs resolve their own path through /proc/self/exe,
 # so started through a link they still find their folder.
 
-# The programs, and the browser library the editor loads from its folder when needed.
-install(TARGETS ondrel quillet draxil associate RUNTIME DESTINATION ${VELMORA_INSTALL_DIR})
+# The programs, and the browser program the editor starts from its folder when needed.
+install(TARGETS ondrel ondrel-browser quillet draxil associate RUNTIME DESTINATION ${VELMORA_INSTALL_DIR})
 
 set(link_folder ${CMAKE_BINARY_DIR}/installed-links)
 file(MAKE_DIRECTORY ${link_folder})
@@ -12,13 +12,6 @@ foreach(program IN ITEMS ondrel quillet draxil)
   file(CREATE_LINK ../${VELMORA_INSTALL_DIR}/${program} ${link_folder}/${program} SYMBOLIC)
   install(FILES ${link_folder}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
-
-# The browser library lies one folder down, linked from the program folder where the editor
-# loads it: a library directly in a folder of /usr/lib makes cpack add postinst and postrm scripts
-# that run ldconfig, which never looks into the program folder.
-install(TARGETS velmora_webbrowser LIBRARY DESTINATION ${VELMORA_INSTALL_DIR}/browser)
-file(CREATE_LINK browser/libvelmora_webbrowser.so ${link_folder}/libvelmora_webbrowser.so SYMBOLIC)
-install(FILES ${link_folder}/libvelmora_webbrowser.so DESTINATION ${VELMORA_INSTALL_DIR})
 
 # Debian wants the copyright statement in the package's documentation folder.
 install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
@@ -40,8 +33,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Libraries come from dpkg-shlibdeps, which also reads the browser library's (no program links it,
-# so there is no private library to point it at). What the programs start goes beside them:
+# Libraries come from dpkg-shlibdeps. What the programs start goes beside them:
 # perl for running scripts, a terminal to run them in, and the tools associate calls to register
 # file types. Compiling to an executable and the CGI server are extras.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,6 @@
 #include "browsertools.h"
 
-#include "browser/browserloader.h"
+#include "browser/browserprocess.h"
 #include "browser/cgidialog.h"
 #include "commandregistry.h"
 #include "editorcontext.h"
@@ -9,22 +9,41 @@
 #include "platform/usertexts.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
+
+namespace {
+
+void warn(Prompts &prompts, const QString &message, const QString &reason)
+{
+    prompts.message({usertexts::withReason(message, reason), usertexts::ProgramTitle, Prompts::Icon::Warning,
+                     QMessageBox::Ok});
+}
+
+} // namespace
 
 void defineBrowserCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
 {
     auto dialog = std::make_shared<QPointer<CgiDialog>>();
     commands.define(Command::RunCgi, [dialog, &host, &context] {
         if (!*dialog) {
-            *dialog = new CgiDialog(host.hostWindow());
-            QObject::connect(*dialog, &CgiDialog::runRequested, host.hostWindow(), [&host, &context](const QString &address) {
+            QWidget *window = host.hostWindow();
+            *dialog = new CgiDialog(window);
+            // One browser program serves this editor's browser windows and ends with the editor.
+            auto *browsers = new BrowserProcess(
+                context.services.programFolder + QLatin1Char('/') + BrowserProcess::ProgramName,
+                context.services.store, window);
+            browsers->setObjectName(QStringLiteral("browserProcess"));
+            Prompts &prompts = context.services.prompts;
+            QObject::connect(browsers, &BrowserProcess::ended, window, [&prompts](const QString &failure) {
+                if (!failure.isEmpty())
+                    warn(prompts, QStringLiteral("The browser program has ended, and its windows with it."), failure);
+            });
+            QObject::connect(*dialog, &CgiDialog::runRequested, browsers, [browsers, window, &prompts](const QString &address) {
                 QString error;
-                if (!openBrowserWindow(address, host.hostWindow(), context.services.store, error)) {
-                    context.services.prompts.message(
-                        {usertexts::withReason(QStringLiteral("The browser window could not be opened."), error),
-                         usertexts::ProgramTitle, Prompts::Icon::Warning, QMessageBox::Ok});
-                }
+                if (!browsers->open(address, window->frameGeometry().center(), error))
+                    warn(prompts, QStringLiteral("The browser window could not be opened."), error);
             });
         }
         (*dialog)->open();

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -47,15 +46,13 @@ QAction *action(QObject *parent, const char *name, const QString &caption, const
 
 } // namespace
 
-BrowserWindow::BrowserWindow(SettingsStore &settings, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_settings(settings)
+BrowserWindow::BrowserWindow(SettingsStore &settings, QScreen *screen)
+    : m_settings(settings)
 {
     allowEngineAsRoot();
     m_view = new QWebEngineView(this);
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
-    if (parent)
-        setWindowIcon(parent->windowIcon());
 
     QStyle *look = style();
     auto *back = action(this, "Back", QStringLiteral("Back"), look->standardIcon(QStyle::SP_ArrowBack));
@@ -124,9 +121,10 @@ BrowserWindow::BrowserWindow(SettingsStore &settings, QWidget *parent)
         showLocation();
     });
 
-    // Without a size of its own the window would open at its contents' size hint, a few
-    // dozen pixels with no room for the page, wherever maximising is not done for it.
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    // The screen the editor is on. Without a size of its own the window would open at its
+    // contents' size hint, a few dozen pixels with no room for the page, wherever maximising is
+    // not done for it.
+    setScreen(screen);
     const QRect available = screen->availableGeometry();
     setMinimumSize(browsersize::smallest(available));
     resize(browsersize::opening(read(settings, keys::BrowserWidth), read(settings, keys::BrowserHeight), available));
@@ -148,6 +146,8 @@ void BrowserWindow::closeEvent(QCloseEvent *event)
 void BrowserWindow::start(const QString &startingAddress)
 {
     showMaximized();
+    // Opened at the editor's request, not by a click in this program: ask to come to the front.
+    activateWindow();
     if (startingAddress.isEmpty())
         return;
     m_address->setEditText(startingAddress);
@@ -176,14 +176,4 @@ void BrowserWindow::showLocation()
 {
     const QString title = m_view->title();
     setWindowTitle(title.isEmpty() ? m_view->url().toString() : title);
-}
-
-// The editor loads this library only when the first browser window opens and finds the window
-// through this function, so the web engine costs nothing until then.
-extern "C" Q_DECL_EXPORT QWidget *velmora_open_browser(const QString &startingAddress, QWidget *parent,
-                                                       SettingsStore &settings)
-{
-    auto *window = new BrowserWindow(settings, parent);
-    window->start(startingAddress);
-    return window;
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QComboBox;
+class QScreen;
 class QWebEngineView;
 class SettingsStore;
 
@@ -10,13 +11,13 @@ class SettingsStore;
 // Refresh, an address box with its list, and the caption "Working..." while a page loads,
 // then the page's location name. Each window keeps its own history and address list. Its
 // normal size is the one the last browser window was closed with (kept in the settings),
-// else most of the screen.
+// else most of the screen it opens on.
 class BrowserWindow : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString WorkingCaption = QStringLiteral("Working...");
 
-    explicit BrowserWindow(SettingsStore &settings, QWidget *parent = nullptr);
+    BrowserWindow(SettingsStore &settings, QScreen *screen);
 
     // Shows the window maximised and, when the address is not empty, opens it.
     void start(const QString &startingAddress);

@@ -17,9 +17,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The CGI browser's web engine shares OpenGL contexts with the widgets; this must be set
-    // before the application exists, though the engine itself loads only with the first browser.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The main window ends the program; the tip and welcome windows come and go before it.
     app.setQuitOnLastWindowClosed(false);

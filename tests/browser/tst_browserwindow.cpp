@@ -1,5 +1,7 @@
 #include "app/editorwindow.h"
 #include "webpagetext.h"
+#include "browser/browserdesk.h"
+#include "browser/browserprocess.h"
 #include "browser/browsersize.h"
 #include "browser/browserwindow.h"
 #include "browser/cgidialog.h"
@@ -10,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineHistory>
@@ -50,24 +54,39 @@ private:
     }
 };
 
+// The address dialog of an editor.
 struct Editor {
     EditorFixture fixture;
     EditorWindow window{fixture.context};
 
     CgiDialog *dialog() const { return window.findChild<CgiDialog *>(QStringLiteral("cgip")); }
     QLineEdit *urlloc() const { return dialog()->findChild<QLineEdit *>(QStringLiteral("urlloc")); }
-    QList<BrowserWindow *> browsers() const { return window.findChildren<BrowserWindow *>(); }
+};
+
+// The browser program's windows, opened here as the editor's requests open them there.
+struct Browsers {
+    BrowserDesk desk;
+    QList<QStringList> sent;
+
+    Browsers()
+    {
+        QObject::connect(&desk, &BrowserDesk::send, &desk, [this](const QStringList &message) { sent << message; });
+    }
+    ~Browsers() { qDeleteAll(list()); }
+
+    static QList<BrowserWindow *> list()
+    {
+        QList<BrowserWindow *> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<BrowserWindow *>(widget))
+                windows << window;
+        }
+        return windows;
+    }
     BrowserWindow *run(const QString &address)
     {
-        const auto before = browsers();
-        window.action(QStringLiteral("mnuRunCGI"))->trigger();
-        urlloc()->setText(address);
-        dialog()->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
-        for (BrowserWindow *browser : browsers()) {
-            if (!before.contains(browser))
-                return browser;
-        }
-        return nullptr;
+        const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+        return desk.receive({{browserchannel::Open, address, QString::number(centre.x()), QString::number(centre.y())}, {}});
     }
 };
 
@@ -88,6 +107,8 @@ class TestBrowserWindow : public QObject {
     Q_OBJECT
 private slots:
     void addressDialogKeepsTheLastAddress();
+    void runWithoutTheBrowserProgramSaysWhy();
+    void browserProgramThatFailsIsReported();
     void opensThePageAndNavigates();
     void backOnTheFirstPageDoesNothing_data();
     void backOnTheFirstPageDoesNothing();
@@ -113,19 +134,52 @@ void TestBrowserWindow::addressDialogKeepsTheLastAddress()
     editor.urlloc()->setText(QStringLiteral("http://127.0.0.1:9/x.cgi"));
     editor.dialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     QVERIFY(!editor.dialog()->isVisible());
-    QVERIFY(editor.browsers().isEmpty());
+    QCOMPARE(editor.window.findChild<BrowserProcess *>(QStringLiteral("browserProcess"))->processId(), 0);
     editor.window.action(QStringLiteral("mnuRunCGI"))->trigger();
     QCOMPARE(editor.urlloc()->text(), QStringLiteral("http://127.0.0.1:9/x.cgi"));
     QTest::keyClick(editor.dialog(), Qt::Key_Escape);
     QVERIFY(!editor.dialog()->isVisible());
+    QVERIFY(editor.fixture.prompts.messages.isEmpty());
+}
+
+// The fixture's program folder has no browser program: the message names it.
+void TestBrowserWindow::runWithoutTheBrowserProgramSaysWhy()
+{
+    Editor editor;
+    editor.window.action(QStringLiteral("mnuRunCGI"))->trigger();
+    editor.dialog()->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
+    QVERIFY(!editor.dialog()->isVisible());
+    QCOMPARE(editor.fixture.prompts.messages.size(), 1);
+    const QString text = editor.fixture.prompts.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The browser window could not be opened."))
+                 && text.contains(editor.fixture.programFolder.filePath(QStringLiteral("ondrel-browser"))),
+             qPrintable(text));
+}
+
+// A browser program that ends with an error (one that cannot reach the display, say): the editor
+// shows why.
+void TestBrowserWindow::browserProgramThatFailsIsReported()
+{
+    Editor editor;
+    QFile program(editor.fixture.programFolder.filePath(QStringLiteral("ondrel-browser")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho 'could not connect to display :99' >&2\nexit 1\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    editor.window.action(QStringLiteral("mnuRunCGI"))->trigger();
+    editor.dialog()->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
+    QTRY_COMPARE(editor.fixture.prompts.messages.size(), 1);
+    const QString text = editor.fixture.prompts.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The browser program has ended"))
+                 && text.contains(QStringLiteral("exit code 1")) && text.contains(QStringLiteral("could not connect to display :99")),
+             qPrintable(text));
 }
 
 void TestBrowserWindow::opensThePageAndNavigates()
 {
-    Editor editor;
-    BrowserWindow *browser = editor.run(m_server.address("one"));
+    Browsers browsers;
+    BrowserWindow *browser = browsers.run(m_server.address("one"));
     QVERIFY(browser);
-    QVERIFY(!editor.dialog()->isVisible());
     QVERIFY(browser->isMaximized());
     waitLoaded(browser, QStringLiteral("Page one"));
     QVERIFY(pageText(browser->view()).contains(QStringLiteral("marker-one")));
@@ -150,23 +204,32 @@ void TestBrowserWindow::backOnTheFirstPageDoesNothing_data()
     QTest::newRow("menu") << QStringLiteral("mnuBack");
 }
 
+// Back, then Refresh: the view takes its requests in order, so once the refresh has loaded, a
+// step back would have shown itself (a second load, another address) had there been one.
 void TestBrowserWindow::backOnTheFirstPageDoesNothing()
 {
     QFETCH(QString, entry);
-    Editor editor;
-    BrowserWindow *browser = editor.run(m_server.address("one"));
+    Browsers browsers;
+    BrowserWindow *browser = browsers.run(m_server.address("one"));
     waitLoaded(browser, QStringLiteral("Page one"));
+    QSignalSpy started(browser->view(), &QWebEngineView::loadStarted);
+    QSignalSpy finished(browser->view(), &QWebEngineView::loadFinished);
+    QSignalSpy moved(browser->view(), &QWebEngineView::urlChanged);
     trigger(browser, qPrintable(entry));
-    QTest::qWait(300);
+    trigger(browser, "Refresh");
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(moved.isEmpty());
     QCOMPARE(browser->windowTitle(), QStringLiteral("Page one"));
     QCOMPARE(browser->view()->url().toString(), m_server.address("one"));
+    QCOMPARE(browser->view()->history()->count(), 1);
 }
 
 void TestBrowserWindow::windowsAreIndependent()
 {
-    Editor editor;
-    BrowserWindow *first = editor.run(m_server.address("one"));
-    BrowserWindow *second = editor.run(m_server.address("two"));
+    Browsers browsers;
+    BrowserWindow *first = browsers.run(m_server.address("one"));
+    BrowserWindow *second = browsers.run(m_server.address("two"));
     QVERIFY(first && second && first != second);
     waitLoaded(first, QStringLiteral("Page one"));
     waitLoaded(second, QStringLiteral("Page two"));
@@ -174,14 +237,14 @@ void TestBrowserWindow::windowsAreIndependent()
     QCOMPARE(second->view()->history()->count(), 1);
     QCOMPARE(first->findChild<QComboBox *>(QStringLiteral("cboAddress"))->count(), 1);
     trigger(second, "MnuExit");
-    QTRY_COMPARE(editor.browsers().size(), 1);
-    QCOMPARE(editor.browsers().first(), first);
+    QTRY_COMPARE(Browsers::list().size(), 1);
+    QCOMPARE(Browsers::list().first(), first);
 }
 
 void TestBrowserWindow::stopEndsTheWorkingCaption()
 {
-    Editor editor;
-    BrowserWindow *browser = editor.run(m_server.address("slow"));
+    Browsers browsers;
+    BrowserWindow *browser = browsers.run(m_server.address("slow"));
     QCOMPARE(browser->windowTitle(), BrowserWindow::WorkingCaption);
     QVERIFY(browser->isBusy());
     trigger(browser, "Stop");
@@ -191,8 +254,8 @@ void TestBrowserWindow::stopEndsTheWorkingCaption()
 
 void TestBrowserWindow::emptyAddressLeavesTheViewBlank()
 {
-    Editor editor;
-    BrowserWindow *browser = editor.run(QString());
+    Browsers browsers;
+    BrowserWindow *browser = browsers.run(QString());
     QVERIFY(browser);
     QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("cboAddress"))->currentText(), QStringLiteral("Location"));
     QVERIFY(browser->view()->url().isEmpty());
@@ -204,8 +267,8 @@ void TestBrowserWindow::unreachableAddressShowsAnErrorPage()
     closed.listen(QHostAddress::LocalHost);
     const quint16 port = closed.serverPort();
     closed.close();
-    Editor editor;
-    BrowserWindow *browser = editor.run(QStringLiteral("http://127.0.0.1:%1/script.cgi").arg(port));
+    Browsers browsers;
+    BrowserWindow *browser = browsers.run(QStringLiteral("http://127.0.0.1:%1/script.cgi").arg(port));
     QTRY_VERIFY_WITH_TIMEOUT(!browser->isBusy(), 10000);
     QVERIFY(browser->windowTitle() != BrowserWindow::WorkingCaption);
     QVERIFY(!pageText(browser->view()).trimmed().isEmpty());
@@ -238,12 +301,13 @@ void TestBrowserWindow::openingSize()
 
 // Shown normal (a window manager that does not maximise, or the user restoring it), a browser
 // window has most of the screen at first, then the size it was last closed with, and never less
-// than a page can be read in.
+// than a page can be read in. The size goes to the editor when the window closes; the editor
+// sends it back with the next window, as with a size stored at an earlier run.
 void TestBrowserWindow::opensAtAReadableSize()
 {
-    Editor editor;
-    const QRect available = editor.window.screen()->availableGeometry();
-    BrowserWindow *first = editor.run(m_server.address("one"));
+    Browsers browsers;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    BrowserWindow *first = browsers.run(m_server.address("one"));
     waitLoaded(first, QStringLiteral("Page one"));
     first->showNormal();
     QTRY_VERIFY(!first->isMaximized());
@@ -256,14 +320,23 @@ void TestBrowserWindow::opensAtAReadableSize()
     QVERIFY(first->width() >= 480 && first->height() >= 360);
     first->resize(700, 500);
     first->close();
-    QTRY_COMPARE(editor.browsers().size(), 0);
+    QTRY_COMPARE(Browsers::list().size(), 0);
+    const QList<QStringList> closing{{"set", "Locations", "Browser Width", "700"},
+                                     {"set", "Locations", "Browser Height", "500"}};
+    QCOMPARE(browsers.sent, closing);
 
-    BrowserWindow *second = editor.run(QString());
+    BrowserWindow *second = browsers.run(QString());
     second->showNormal();
     QTRY_VERIFY(!second->isMaximized());
     QCOMPARE(second->size(), QSize(700, 500));
-    QCOMPARE(editor.fixture.store.read("Locations", "Browser Width"), QStringLiteral("700"));
-    QCOMPARE(editor.fixture.store.read("Locations", "Browser Height"), QStringLiteral("500"));
+
+    for (const QStringList &stored : {QStringList{"set", "Locations", "Browser Width", "640"},
+                                      QStringList{"set", "Locations", "Browser Height", "480"}})
+        browsers.desk.receive({stored, {}});
+    BrowserWindow *third = browsers.run(QString());
+    third->showNormal();
+    QTRY_VERIFY(!third->isMaximized());
+    QCOMPARE(third->size(), QSize(640, 480));
 }
 
 int main(int argc, char *argv[])

@@ -66,7 +66,7 @@ lib=$root/usr/lib/velmora
 for file in usr/bin/ondrel usr/bin/quillet usr/bin/draxil; do
     [ -L "$root/$file" ] && [ -x "$root/$file" ] || fail "$file is not a link to a program"
 done
-for file in ondrel quillet draxil associate libvelmora_webbrowser.so Perl TIPOFDAY.TXT programs.map run.bat companion.sh \
+for file in ondrel ondrel-browser quillet draxil associate Perl TIPOFDAY.TXT programs.map run.bat companion.sh \
     vmr.html "File Loop.cw" "File Loop.cw.tpl" ; do
     [ -f "$lib/$file" ] || fail "the program folder lacks $file"
 done

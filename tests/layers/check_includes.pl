@@ -18,7 +18,7 @@ my %below = (
     app       => [qw(platform settings document editing execution htmlconv sublib wizard accessories help printing browser)],
 );
 $below{$_} = [qw(platform settings document editing)] for qw(editing execution htmlconv sublib wizard accessories help printing browser);
-my %programs = map { $_ => 1 } qw(ondrel quillet draxil associate);
+my %programs = map { $_ => 1 } qw(ondrel ondrel-browser quillet draxil associate);
 
 my @faults;
 opendir(my $dh, $src) or die "cannot read $src: $!\n";

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The lines the editor and its browser program exchange over the browser's standard input and
+// output. A message is a list of fields, the first naming what it is; on the wire the fields are
+// UTF-8, separated by tabs and ended by a line feed, with a backslash, tab, line feed or carriage
+// return inside a field written as \\, \t, \n or \r. So an address or a value holding any of
+// them arrives whole and can never start a message of its own.
+namespace browserchannel {
+
+// Editor to browser: open a window on the address (may be empty), on the screen that holds the
+// point (the editor's centre, global coordinates): "open", address, x, y.
+inline const QString Open = QStringLiteral("open");
+// Both ways: a settings value, "set", section, key, value. The editor sends the values a window
+// reads before each "open"; the browser sends those a window writes (its size when closed).
+inline const QString Set = QStringLiteral("set");
+
+// The message as one line, its line feed included.
+QByteArray encode(const QStringList &fields);
+
+// One line from the other side: the fields, or why the line was refused.
+struct Received {
+    QStringList fields;
+    QString error;
+};
+
+// Splits the bytes from the other side into messages. A line longer than the limit is refused
+// whole (its bytes are dropped as they come, so a stream without line feeds costs no memory);
+// a line with a backslash that starts no known escape is refused.
+class Reader {
+public:
+    static constexpr qsizetype DefaultLineLimit = 1 << 20;
+    explicit Reader(qsizetype lineLimit = DefaultLineLimit) : m_lineLimit(lineLimit) {}
+
+    void feed(const QByteArray &bytes);
+    // The next complete line, in order; nothing while the next one is still incomplete.
+    std::optional<Received> next();
+
+private:
+    qsizetype m_lineLimit;
+    QByteArray m_pending;    // bytes after the last complete line
+    bool m_overlong = false; // dropping the rest of a line over the limit
+    QList<Received> m_ready;
+};
+
+} // namespace browserchannel

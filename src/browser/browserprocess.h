@@ -1,0 +1,52 @@
+#pragma once
+
+#include "browserchannel.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QProcess;
+class SettingsStore;
+
+// The editor's browser windows, run by a program of their own (the web engine and OpenGL never
+// load into the editor): started with the first window, asked for each further one over its
+// standard input, and ended with this object, which closes that input; the program then closes
+// its windows (they keep their size) and ends. The settings the windows read are sent with each
+// "open", those they write come back and go into the store, so the editor's store stays the one
+// writer of its file.
+class BrowserProcess : public QObject {
+    Q_OBJECT
+public:
+    // The browser program's file name in the program folder.
+    static inline const QString ProgramName = QStringLiteral("ondrel-browser");
+
+    BrowserProcess(QString program, SettingsStore &settings, QObject *parent = nullptr);
+    ~BrowserProcess() override;
+
+    // Opens a browser window on the address, on the screen holding the point. False, with the
+    // reason in a sentence, when the program cannot be started.
+    bool open(const QString &address, const QPoint &near, QString &error);
+
+    // The program's process id while it runs, else 0.
+    qint64 processId() const;
+
+signals:
+    // The program ended by itself, with the reason when it failed (a crash, an exit code and
+    // the last line it wrote to its error output), so its windows are gone.
+    void ended(const QString &failure);
+
+private:
+    bool start(QString &error);
+    void send(const QStringList &message);
+    void readOutput();
+    void readErrors();
+    void receive(const browserchannel::Received &message);
+    void finished(int exitCode, bool crashed);
+
+    QString m_program;
+    SettingsStore &m_settings;
+    QProcess *m_process = nullptr;
+    browserchannel::Reader m_reader;
+    QByteArray m_lastErrorLine; // the last complete line of the program's error output
+    QByteArray m_errorLine;     // the one being written
+};
