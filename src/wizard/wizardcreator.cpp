@@ -1,6 +1,7 @@
 #include "wizardcreator.h"
 
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "document/rtfwriter.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -292,7 +293,7 @@ bool WizardCreator::writeWizard(const QString &name)
         return false;
     }
     // A template the runner would refuse to read is not written at all.
-    const QByteArray templateBytes = rtf::write(m_editor.text.richContent());
+    const QByteArray templateBytes = rtf::write(richContent(m_editor.text));
     if (templateBytes.size() > wizardfiles::SizeLimit) {
         const QLocale locale = QLocale::system();
         m_prompts.message({QStringLiteral("The script is too large to be a code wizard's template: it takes %1, and "
