@@ -68,7 +68,7 @@ QStringList entriesOf(const RecentFiles &recent)
     return QStringList(recent.entries().begin(), recent.entries().end());
 }
 
-// The walk over the history text position by position, as the reading rule states it.
+// The history read position by position, the slow and obvious way: the oracle for HistoryFile::entries.
 QStringList naiveHistoryWalk(const QString &text, int maxEntries)
 {
     QStringList result;
@@ -133,7 +133,7 @@ private slots:
     void unreadableHistoryIsNeverWrittenOver();
     void history_data();
     void history();
-    void historyMatchesLiteralWalk();
+    void historyMatchesNaiveWalk();
     void listLength_data();
     void listLength();
 };
@@ -494,7 +494,7 @@ void TstRecentFiles::history()
     QCOMPARE(recent.history(maxEntries), expected);
 }
 
-void TstRecentFiles::historyMatchesLiteralWalk()
+void TstRecentFiles::historyMatchesNaiveWalk()
 {
     QRandomGenerator random(20240611);
     const int limits[] = {0, 1, 2, 3, 5, 30};
