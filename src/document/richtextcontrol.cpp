@@ -51,6 +51,7 @@ RichTextControl::RichTextControl(QWidget *parent)
     sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     for (int margin = 0; margin < 5; ++margin)
         sci(SCI_SETMARGINWIDTHN, margin, 0);
+    m_marks = new TextMarks(*this);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
@@ -139,6 +140,8 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     // hand the whole text around once more (QScintilla copies it for accessibility).
     const long eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETMODEVENTMASK, 0);
+    // Marks belong to the old text: left alone, those of all its lines would gather on the first.
+    m_marks->clearAll();
     sci(SCI_CLEARALL);
     // Caret and view go to the start while the text is empty: afterwards that would lay out the
     // whole first line (seconds for a script on one line), only to lay it out again when shown.
@@ -283,6 +286,7 @@ void RichTextControl::setBaseFont(const QFont &font)
     sci(SCI_STYLESETBOLD, STYLE_DEFAULT, m_baseFont.bold());
     sci(SCI_STYLESETITALIC, STYLE_DEFAULT, m_baseFont.italic());
     sci(SCI_STYLECLEARALL);
+    m_marks->restyle();
     for (int style = 0; style < m_styles.size(); ++style) {
         if (!StyleTable::isScintillasOwn(style))
             configureStyle(style);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "styletable.h"
+#include "textmarks.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -68,6 +69,10 @@ public:
     // Wrapping at the window edge, or none (the start).
     void setWrapping(bool on);
     bool wrapping() const { return m_wrapping; }
+
+    // The marks on the lines: margin symbols, wavy underlines, notes under lines.
+    TextMarks &marks() { return *m_marks; }
+    const TextMarks &marks() const { return *m_marks; }
 
     // 0-based line of a position: the document line, or the display line while wrapping.
     int getLineFromChar(int position) const;
@@ -156,6 +161,7 @@ private:
     void onUpdateUi(int updated);
 
     QFont m_baseFont;
+    TextMarks *m_marks = nullptr;
     StyleTable m_styles;
     long m_insertionPosition = -1; // where m_insertionStyle applies, -1: nowhere
     // The colour an insertion under way is to get, applied once the text is in.
