@@ -59,5 +59,5 @@ QByteArray selectionRtf(const RichTextControl &control)
 
 FileWriteResult saveRichTextFile(const RichTextControl &control, const QString &path)
 {
-    return replaceFileContents(path, rtf::write(richContent(control)));
+    return writeWholeFile(path, rtf::write(richContent(control)));
 }

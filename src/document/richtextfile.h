@@ -1,7 +1,7 @@
 #pragma once
 
-#include "durablewrite.h"
-#include "filestamp.h"
+#include "platform/wholefile.h"
+#include "platform/filestamp.h"
 #include "rtfcontent.h"
 
 #include <QByteArray>

@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/userfolders.h"
+#include "platform/wholefile.h"
 #include "platform/usertexts.h"
 #include "platform/windowplacement.h"
 #include "settings/settings.h"
@@ -324,10 +325,10 @@ bool WizardCreator::writeWizard(const QString &name)
     }
     // The template first: a wizard file is only ever written beside its template.
     QString failedPath = templatePath;
-    FileWriteResult written = replaceFileContents(templatePath, templateBytes);
+    FileWriteResult written = writeWholeFile(templatePath, templateBytes);
     if (written.ok) {
         failedPath = wizardPath;
-        written = replaceFileContents(wizardPath, rtf::write({m_wizardText, {}, {}, 0}));
+        written = writeWholeFile(wizardPath, rtf::write({m_wizardText, {}, {}, 0}));
     }
     if (!written.ok) {
         m_prompts.message({usertexts::withReason(QStringLiteral("The code wizard could not be saved as %1.").arg(failedPath),

@@ -374,7 +374,7 @@ void TstRecentFiles::unwritableEverywhereIsSaidOnce()
     const QStringList lines = message.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("The list of recent scripts could not be saved."));
-    QVERIFY2(lines[1].startsWith(f.historyPath + QStringLiteral(": ")), qPrintable(lines[1]));
+    QCOMPARE(lines[1], f.historyPath + QStringLiteral(": It is a folder, not a file."));
     QVERIFY2(lines[2].contains(f.userDir.filePath(QStringLiteral("data"))), qPrintable(lines[2]));
     QCOMPARE(message.title, QStringLiteral("Velmora Editor"));
     QCOMPARE(message.icon, Prompts::Icon::Warning);
