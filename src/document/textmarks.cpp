@@ -11,7 +11,9 @@ namespace {
 
 // Margin 1 is Scintilla's symbol margin; the control shows no other.
 constexpr int MarkMargin = 1;
-// About a character wide, as in other editors: room for a symbol, little taken from the text.
+// Shown always, as Geany shows its marker margin: the text does not shift when the first mark
+// comes or the last goes, and there is always a place to click for a breakpoint. About a
+// character wide: room for a symbol, little taken from the text.
 constexpr int MarginWidth = 14;
 constexpr int UnderlineIndicator = QsciScintillaBase::INDIC_CONTAINER;
 
