@@ -140,8 +140,6 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     // hand the whole text around once more (QScintilla copies it for accessibility).
     const long eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETMODEVENTMASK, 0);
-    // Marks belong to the old text: left alone, those of all its lines would gather on the first.
-    m_marks->clearAll();
     sci(SCI_CLEARALL);
     // Caret and view go to the start while the text is empty: afterwards that would lay out the
     // whole first line (seconds for a script on one line), only to lay it out again when shown.

@@ -173,13 +173,6 @@ void TextMarks::clearAnnotations()
     sci(QsciScintillaBase::SCI_ANNOTATIONCLEARALL);
 }
 
-void TextMarks::clearAll()
-{
-    clear(AllKinds);
-    clearUnderlines();
-    clearAnnotations();
-}
-
 void TextMarks::restyle()
 {
     m_control.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, static_cast<unsigned long>(m_noteStyle), QColor(130, 0, 0));

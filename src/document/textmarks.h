@@ -45,8 +45,6 @@ public:
     QString annotation(int line) const;
     void clearAnnotations();
 
-    void clearAll();
-
     // Gives the notes their colours again after the control reset every style to its base font.
     void restyle();
 

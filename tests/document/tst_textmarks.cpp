@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(control.marks().annotation(1), QString());
     }
 
-    // Left to Scintilla, the marks of every old line would gather on the new text's first line.
+    // The marks belong to the old text: none stays for the new one.
     void newTextHasNoMarks()
     {
         RichTextControl control;
