@@ -7,6 +7,7 @@
 // --script-mb N     size of the generated scripts in megabytes (default 10, fractions allowed)
 // --keep-scripts    leave the temporary folder with the scripts in place and print its path
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "document/scriptfile.h"
 #include "document/textfilecodec.h"
 #include "benchsupport.h"
@@ -63,7 +64,7 @@ std::unique_ptr<RichTextControl> shownControl(bool wrapping)
 {
     auto control = std::make_unique<RichTextControl>();
     control->resize(1000, 700);
-    control->setRightMargin(wrapping ? 0 : 999999);
+    control->setWrapping(wrapping);
     control->show();
     processUntilIdle();
     return control;
@@ -75,7 +76,7 @@ void countBytes(benchmark::State &state, qint64 bytes)
     state.counters["MB"] = double(bytes) / (1024 * 1024);
 }
 
-// loadFile into a fresh, shown control, then the event loop until idle. Making the control and
+// loadTextFile into a fresh, shown control, then the event loop until idle. Making the control and
 // throwing it away are not timed.
 void loadScript(benchmark::State &state, const Script &script, bool wrapping)
 {
@@ -84,12 +85,12 @@ void loadScript(benchmark::State &state, const Script &script, bool wrapping)
         std::unique_ptr<RichTextControl> control = shownControl(wrapping);
         state.ResumeTiming();
 
-        const RichTextControl::LoadResult result = control->loadFile(script.path);
+        const TextLoadResult result = loadTextFile(*control, script.path);
         processUntilIdle();
 
         state.PauseTiming();
         if (!result.ok) {
-            state.SkipWithError(qPrintable(QStringLiteral("loadFile failed: ") + result.error));
+            state.SkipWithError(qPrintable(QStringLiteral("loadTextFile failed: ") + result.error));
             break;
         }
         control.reset();
@@ -103,8 +104,8 @@ void loadScript(benchmark::State &state, const Script &script, bool wrapping)
 void saveScript(benchmark::State &state, const Script &script)
 {
     std::unique_ptr<RichTextControl> control = shownControl(false);
-    if (!control->loadFile(script.path).ok) {
-        state.SkipWithError("loadFile failed");
+    if (!loadTextFile(*control, script.path).ok) {
+        state.SkipWithError("loadTextFile failed");
         return;
     }
     processUntilIdle();

@@ -4,6 +4,7 @@
 //
 //   bench_wizard [benchmark options...]
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "document/rtfreader.h"
 #include "document/rtfwriter.h"
 #include "wizard/wizardtext.h"
@@ -75,7 +76,7 @@ void BM_WriteRtfOfColouredScript(benchmark::State &state)
         runs.append({at, 8, colours[k % 3]});
     control.applyColourRuns(runs);
     for (auto _ : state)
-        benchmark::DoNotOptimize(rtf::write(control.richContent()));
+        benchmark::DoNotOptimize(rtf::write(richContent(control)));
     state.counters["colour runs"] = double(runs.size());
 }
 BENCHMARK(BM_WriteRtfOfColouredScript)->Unit(benchmark::kMillisecond);

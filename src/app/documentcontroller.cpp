@@ -2,6 +2,7 @@
 
 #include "document/recentfiles.h"
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "document/scriptfile.h"
 #include "document/scriptpaths.h"
 #include "editorcontext.h"
@@ -40,7 +41,7 @@ bool DocumentController::loadEditorFile(const QString &path)
 {
     if (isShown(path))
         return true;
-    const RichTextControl::LoadResult result = m_text.loadFile(path);
+    const TextLoadResult result = loadTextFile(m_text, path);
     if (!result.ok) {
         m_context.services.prompts.message({usertexts::withReason(usertexts::OpenError, result.error),
                                             usertexts::OpenErrorTitle, Prompts::Icon::Warning});

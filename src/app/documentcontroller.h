@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/documentstate.h"
-#include "document/filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QObject>
 #include <QString>

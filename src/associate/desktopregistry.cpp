@@ -2,11 +2,11 @@
 
 #include "mimeappslist.h"
 #include "platform/regularfile.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -110,12 +110,10 @@ bool writeWhole(const QString &path, const QByteArray &content, ClassRegistry::F
         failure = {folder, QStringLiteral("The folder could not be created.")};
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        failure = {path, file.errorString()};
-        return false;
-    }
-    return true;
+    const FileWriteResult written = writeWholeFile(path, content);
+    if (!written.ok)
+        failure = {path, written.error};
+    return written.ok;
 }
 
 // The value of a key of a desktop entry's main group, as written; empty when the entry or the

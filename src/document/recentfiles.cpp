@@ -5,21 +5,21 @@
 #include "platform/prompts.h"
 #include "platform/regularfile.h"
 #include "platform/userfolders.h"
+#include "platform/wholefile.h"
 #include "textfilecodec.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
 namespace {
-// Written beside the old file and renamed over it, so a failed write keeps the old one.
+// A failed write keeps the old file whole.
 std::optional<QString> saveText(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const FileWriteResult written = writeWholeFile(path, bytes);
+    if (written.ok)
         return std::nullopt;
-    return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QStringLiteral("%1: %2").arg(path, written.error);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "recoveryfolder.h"
 
-#include "durablewrite.h"
+#include "platform/wholefile.h"
 #include "platform/posixfile.h"
 #include "platform/regularfile.h"
 
@@ -77,7 +77,7 @@ QString RecoveryFolder::write(const QString &name, const QByteArray &bytes) cons
     const QString folder = path();
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
         return systemError(folder, errno);
-    const FileWriteResult written = replaceFileContents(filePath(name), bytes);
+    const FileWriteResult written = writeWholeFile(filePath(name), bytes);
     return written.ok ? QString() : QStringLiteral("%1: %2").arg(filePath(name), written.error);
 }
 

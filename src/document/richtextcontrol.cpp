@@ -2,10 +2,6 @@
 
 #include "bytemapper.h"
 
-#include "durablewrite.h"
-#include "rtfreader.h"
-#include "rtfwriter.h"
-#include "scriptreading.h"
 #include "textaccessibility.h"
 
 #include <Qsci/qscicommand.h>
@@ -55,6 +51,7 @@ RichTextControl::RichTextControl(QWidget *parent)
     sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     for (int margin = 0; margin < 5; ++margin)
         sci(SCI_SETMARGINWIDTHN, margin, 0);
+    m_marks = new TextMarks(*this);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
@@ -287,6 +284,7 @@ void RichTextControl::setBaseFont(const QFont &font)
     sci(SCI_STYLESETBOLD, STYLE_DEFAULT, m_baseFont.bold());
     sci(SCI_STYLESETITALIC, STYLE_DEFAULT, m_baseFont.italic());
     sci(SCI_STYLECLEARALL);
+    m_marks->restyle();
     for (int style = 0; style < m_styles.size(); ++style) {
         if (!StyleTable::isScintillasOwn(style))
             configureStyle(style);
@@ -435,6 +433,42 @@ void RichTextControl::applyColourRuns(const QVector<ColourRun> &runs)
     sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
 }
 
+QVector<RichTextControl::ColourRun> RichTextControl::colourRuns(int from, int to) const
+{
+    ByteMapper mapper(*this);
+    const long start = mapper.map(from);
+    const long length = std::max(start, mapper.map(to)) - start;
+    QVector<ColourRun> runs;
+    if (length <= 0)
+        return runs;
+    QByteArray styled(2 * length + 2, Qt::Uninitialized);
+    SendScintilla(SCI_GETSTYLEDTEXT, start, start + length, styled.data());
+    // Counted in UTF-16 units as positions are; a 4-byte UTF-8 character is two.
+    int position = toPosition(start);
+    QRgb runColour = 0;
+    for (long i = 0; i < length;) {
+        const int characterBytes = ByteMapper::utf8Length(static_cast<unsigned char>(styled.at(2 * i)));
+        const int units = characterBytes == 4 ? 2 : 1;
+        const QRgb colour = m_styles.at(static_cast<unsigned char>(styled.at(2 * i + 1))).colour;
+        if (!runs.isEmpty() && runColour == colour) {
+            runs.last().length += units;
+        } else {
+            runs.append({position, units, QColor(colour)});
+            runColour = colour;
+        }
+        position += units;
+        i += characterBytes;
+    }
+    return runs;
+}
+
+void RichTextControl::setColouredText(const QString &text, const QVector<ColourRun> &runs)
+{
+    ChangeScope scope(this);
+    setText(text);
+    applyColourRuns(runs);
+}
+
 // ---- notifications ----
 
 void RichTextControl::onModified(int position, int type, const char *, int length, int, int, int, int, int, int)
@@ -491,22 +525,17 @@ void RichTextControl::noteTextChange()
 
 // ---- wrapping, lines ----
 
-void RichTextControl::setRightMargin(int twips)
+void RichTextControl::setWrapping(bool on)
 {
-    m_rightMargin = twips;
-    sci(SCI_SETWRAPMODE, twips == 0 ? SC_WRAP_WORD : SC_WRAP_NONE);
-}
-
-int RichTextControl::rightMargin() const
-{
-    return m_rightMargin;
+    m_wrapping = on;
+    sci(SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE);
 }
 
 int RichTextControl::getLineFromChar(int position) const
 {
     const long byte = toByte(position);
     const long line = sci(SCI_LINEFROMPOSITION, byte);
-    if (m_rightMargin != 0)
+    if (!m_wrapping)
         return int(line);
     // Wraps every line not wrapped yet, so the display line count before this line is right.
     sci(SCI_ENSUREVISIBLE, line);
@@ -519,21 +548,7 @@ int RichTextControl::getLineFromChar(int position) const
     return int(display + (top - lineTop) / height);
 }
 
-// ---- files, pointer, keys ----
-
-RichTextControl::LoadResult RichTextControl::loadFile(const QString &path)
-{
-    ScriptBytes file = readScriptBytes(path);
-    if (!file.ok)
-        return LoadResult{false, file.error, FileStamp{}};
-    if (rtf::isRtf(file.bytes))
-        return loadRichText(rtf::read(file.bytes), file.stamp);
-    TextFileCodec::Decoded decoded = TextFileCodec::decode(file.bytes);
-    file.bytes = QByteArray();
-    replaceAll(decoded.utf8);
-    m_fileFormat = decoded.format;
-    return LoadResult{true, QString(), file.stamp};
-}
+// ---- pointer, keys ----
 
 void RichTextControl::setBusyPointer(bool busy)
 {
@@ -636,66 +651,4 @@ void RichTextControl::mouseReleaseEvent(QMouseEvent *event)
 {
     ChangeScope scope(this);
     QsciScintilla::mouseReleaseEvent(event);
-}
-
-RtfContent RichTextControl::richContent(long from, long to) const
-{
-    RtfContent content;
-    content.fontName = m_baseFont.family();
-    content.fontSize = m_baseFont.pointSizeF() > 0 ? qRound(m_baseFont.pointSizeF()) : 10;
-    const long length = to - from;
-    if (length <= 0)
-        return content;
-    QByteArray styled(2 * length + 2, Qt::Uninitialized);
-    SendScintilla(SCI_GETSTYLEDTEXT, from, to, styled.data());
-    QByteArray utf8(length, Qt::Uninitialized);
-    char *const bytes = utf8.data();
-    for (long i = 0; i < length; ++i)
-        bytes[i] = styled.at(2 * i);
-    content.text = QString::fromUtf8(utf8);
-
-    // One run per stretch of one colour, counted in UTF-16 units as the text is.
-    int position = 0;
-    for (long i = 0; i < length;) {
-        const int characterBytes = ByteMapper::utf8Length(static_cast<unsigned char>(bytes[i]));
-        const int units = characterBytes == 4 ? 2 : 1;
-        const int style = static_cast<unsigned char>(styled.at(2 * i + 1));
-        const QRgb colour = m_styles.at(style).colour;
-        if (!content.colours.isEmpty() && content.colours.last().colour == colour)
-            content.colours.last().length += units;
-        else
-            content.colours.append({position, units, colour});
-        position += units;
-        i += characterBytes;
-    }
-    content.colours = normalisedColours(content.colours);
-    return content;
-}
-
-RtfContent RichTextControl::richContent() const
-{
-    return richContent(0, sci(SCI_GETLENGTH));
-}
-
-QByteArray RichTextControl::selRtf() const
-{
-    return rtf::write(richContent(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND)));
-}
-
-FileWriteResult RichTextControl::saveFile(const QString &path) const
-{
-    return replaceFileContents(path, rtf::write(richContent()));
-}
-
-RichTextControl::LoadResult RichTextControl::loadRichText(const RtfContent &content, const FileStamp &stamp)
-{
-    ChangeScope scope(this);
-    setText(content.text);
-    QVector<ColourRun> runs;
-    runs.reserve(content.colours.size());
-    for (const RtfContent::ColourRun &run : content.colours)
-        runs.append({run.start, run.length, QColor(run.colour)});
-    applyColourRuns(runs);
-    m_fileFormat = TextFileFormat{};
-    return LoadResult{true, QString(), stamp, true};
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "durablewrite.h"
-#include "filestamp.h"
-#include "rtfcontent.h"
 #include "styletable.h"
+#include "textmarks.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -68,9 +66,13 @@ public:
     QFont baseFont() const;
     void setBaseFont(const QFont &font);
 
-    // 0: wrap at the window edge; any other value (999999 in use): no wrapping.
-    void setRightMargin(int twips);
-    int rightMargin() const;
+    // Wrapping at the window edge, or none (the start).
+    void setWrapping(bool on);
+    bool wrapping() const { return m_wrapping; }
+
+    // The marks on the lines: margin symbols, wavy underlines, notes under lines.
+    TextMarks &marks() { return *m_marks; }
+    const TextMarks &marks() const { return *m_marks; }
 
     // 0-based line of a position: the document line, or the display line while wrapping.
     int getLineFromChar(int position) const;
@@ -82,6 +84,11 @@ public:
         QColor colour;
     };
     void applyColourRuns(const QVector<ColourRun> &runs);
+    // The colours of the text from `from` to `to` (bounds taken as textPiece takes them), one run
+    // per stretch of one colour, black included; positions as above.
+    QVector<ColourRun> colourRuns(int from, int to) const;
+    // setText, then applyColourRuns, raising one change() once the colours are in.
+    void setColouredText(const QString &text, const QVector<ColourRun> &runs);
 
     // Replaces each range by the same text, as one change and one undo step. The ranges are
     // positions of the current text, ascending and not overlapping. The selection is left alone.
@@ -91,26 +98,10 @@ public:
     };
     void replaceRanges(const QVector<TextRange> &ranges, const QString &replacement);
 
-    struct LoadResult {
-        bool ok = false;
-        QString error;   // the reason when not ok, a sentence for the user
-        FileStamp stamp; // the file as it was read
-        bool richText = false; // an RTF file: only its text and colours were taken
-    };
-    // Replaces the whole content by the file's text (UTF-8, else Windows-1252; LF or CR LF), as
-    // setText does, and remembers the file's format. An RTF file gives its text and colours. A file that cannot be read (see
-    // readScriptBytes) leaves everything as it was.
-    LoadResult loadFile(const QString &path);
-    // The format of the file last loaded (UTF-8 with LF until one is).
+    // The format of the file the text was read from, kept for writing it out (UTF-8 with LF until
+    // one is set).
     TextFileFormat fileFormat() const { return m_fileFormat; }
     void setFileFormat(TextFileFormat format) { m_fileFormat = format; }
-
-    // The whole text with its colours and the base font, as rich text is written.
-    RtfContent richContent() const;
-    // The selection as RTF.
-    QByteArray selRtf() const;
-    // Writes the whole content as RTF.
-    FileWriteResult saveFile(const QString &path) const;
 
     // 11 shows the hourglass, 0 the normal pointer.
     void setBusyPointer(bool busy);
@@ -132,7 +123,7 @@ public slots:
 
 signals:
     // Every change of the text: typing, pasting, and the program's own changes; one per operation
-    // or input event. setText and a successful loadFile raise exactly one, even for the same text.
+    // or input event. setText and setColouredText raise exactly one, even for the same text.
     void change();
 
 protected:
@@ -149,8 +140,6 @@ private:
     class ChangeScope;
     using StyleKey = StyleTable::Key;
 
-    RtfContent richContent(long fromByte, long toByte) const;
-    LoadResult loadRichText(const RtfContent &content, const FileStamp &stamp);
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long toByte(int position) const;
     int toPosition(long byte) const;
@@ -172,6 +161,7 @@ private:
     void onUpdateUi(int updated);
 
     QFont m_baseFont;
+    TextMarks *m_marks = nullptr;
     StyleTable m_styles;
     long m_insertionPosition = -1; // where m_insertionStyle applies, -1: nowhere
     // The colour an insertion under way is to get, applied once the text is in.
@@ -182,7 +172,7 @@ private:
     } m_pendingStyle;
     void flushInsertedStyle();
     int m_insertionStyle = 0;
-    int m_rightMargin = 999999;
+    bool m_wrapping = false;
     bool m_busyPointer = false;
     TextFileFormat m_fileFormat;
     int m_changeDepth = 0;

@@ -1,6 +1,6 @@
 #include "scriptfile.h"
 
-#include "durablewrite.h"
+#include "platform/wholefile.h"
 
 ScriptWriteResult writeScriptFile(const QString &path, const QByteArray &utf8Text, TextFileFormat format)
 {
@@ -11,7 +11,7 @@ ScriptWriteResult writeScriptFile(const QString &path, const QByteArray &utf8Tex
         result.error = QStringLiteral("The text has characters that its encoding (Windows-1252) cannot hold.");
         return result;
     }
-    const FileWriteResult written = replaceFileContents(path, *bytes);
+    const FileWriteResult written = writeWholeFile(path, *bytes);
     result.ok = written.ok;
     result.error = written.error;
     result.stamp = written.stamp;

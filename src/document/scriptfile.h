@@ -1,13 +1,13 @@
 #pragma once
 
-#include "filestamp.h"
+#include "platform/filestamp.h"
 #include "textfilecodec.h"
 
 #include <QByteArray>
 #include <QString>
 
 // Writes a script to disk in its own encoding and line-end style, adding a final line end
-// only when the text has none, durably and keeping the file's identity (see durablewrite.h).
+// only when the text has none, durably and keeping the file's identity (see platform/wholefile.h).
 struct ScriptWriteResult {
     bool ok = false;
     QString error;         // when not ok: why, in a sentence the user can be shown

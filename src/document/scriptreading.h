@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QByteArray>
 #include <QString>

@@ -76,7 +76,7 @@ void EditCommands::setFontName(const QString &family)
 
 void EditCommands::setWrap(bool on)
 {
-    m_text.setRightMargin(on ? 0 : NoWrapMargin);
+    m_text.setWrapping(on);
 }
 
 bool EditCommands::hasSelection() const

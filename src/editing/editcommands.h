@@ -13,7 +13,6 @@ class EditCommands : public QObject {
     Q_OBJECT
 public:
     static constexpr int FontSizeCount = 7;  // items "8" to "14"
-    static constexpr int NoWrapMargin = 999999;
 
     EditCommands(QWidget *window, RichTextControl &text, Clipboard &clipboard);
 

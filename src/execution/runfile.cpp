@@ -3,6 +3,7 @@
 #include "platform/commandline.h"
 #include "platform/regularfile.h"
 #include "platform/userfolders.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace runfile {
@@ -41,14 +41,15 @@ QString newFileName()
     return name + QStringLiteral(".TMP");
 }
 
-NewFile failure(const QString &path, int errorNumber)
+// "path: reason", the path made absolute: a relative name lies in the current folder, which
+// may be gone (then it has no path).
+QString failure(const QString &path, const QString &reason)
 {
-    // A relative name lies in the current folder, which may be gone (then it has no path).
     const QString current = QDir::currentPath();
     const QString shown = QDir::isAbsolutePath(path) ? path
                           : current.isEmpty()        ? QStringLiteral("The current folder")
                                                      : QDir(current).absoluteFilePath(path);
-    return {errorNumber, QStringLiteral("%1: %2").arg(shown, systemErrorText(errorNumber))};
+    return QStringLiteral("%1: %2").arg(shown, reason);
 }
 
 // A new run file in folder ("" for the current folder, named relative to it: a folder that
@@ -75,31 +76,10 @@ NewFile writeInFolder(const QString &folder, const QByteArray &bytes, QString *p
 
 NewFile writeNewFile(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // O_EXCL fails on any existing name, a dangling symlink included; O_NOFOLLOW says the same
-    // for a link in case a file system treats O_EXCL loosely.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return failure(path, errno);
-    qint64 written = 0;
-    int errorNumber = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            errorNumber = n < 0 ? errno : EIO;
-            break;
-        }
-        written += n;
-    }
-    if (::close(fd) != 0 && errorNumber == 0 && errno != EINTR)
-        errorNumber = errno;
-    if (errorNumber == 0)
+    const FileWriteResult written = writeWholeFile(path, bytes, WriteMode::CreatePrivate);
+    if (written.ok)
         return {};
-    // The file is ours (it was created just now), and half a script must not run.
-    ::unlink(name.constData());
-    return failure(path, errorNumber);
+    return {written.systemError ? written.systemError : EIO, failure(path, written.error)};
 }
 
 TempFilePlace placeTempFile(const QByteArray &bytes, const UserFolders &folders)
@@ -129,7 +109,7 @@ bool removeTempFile(const QString &path, QString *error)
 {
     if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
         return true;
-    *error = failure(path, errno).error;
+    *error = failure(path, systemErrorText(errno));
     return false;
 }
 

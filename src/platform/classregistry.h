@@ -9,7 +9,7 @@ class ClassRegistry {
 public:
     struct Failure {
         QString file;   // what could not be written
-        QString reason; // why, in the system's words
+        QString reason; // why, in a sentence the user can be shown
     };
 
     virtual ~ClassRegistry() = default;

@@ -1,6 +1,6 @@
 #include "libraryfile.h"
 
-#include "document/durablewrite.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -183,7 +183,7 @@ bool LibraryFile::compact()
 
 bool LibraryFile::replaceWith(const QByteArray &records)
 {
-    const FileWriteResult written = replaceFileContents(m_path, records);
+    const FileWriteResult written = writeWholeFile(m_path, records);
     if (!written.ok) {
         m_error = written.systemError ? fileErrorOf(written.systemError) : FileError{FileCondition::Other, written.error};
         // The file holds the old records or, when only syncing its folder failed, the new ones;

@@ -1,6 +1,6 @@
 #include "libraryplaces.h"
 
-#include "document/durablewrite.h"
+#include "platform/wholefile.h"
 #include "libraryfile.h"
 #include "platform/posixfile.h"
 #include "platform/prompts.h"
@@ -78,7 +78,7 @@ std::optional<FileError> LibraryPlaces::prepare(const Place &place) const
     if (std::optional<FileError> failure = readWhole(place.copyFrom, bytes))
         return failure;
     // Written whole or not at all, so a half copy never passes for the library.
-    const FileWriteResult written = replaceFileContents(place.path, bytes);
+    const FileWriteResult written = writeWholeFile(place.path, bytes);
     if (!written.ok)
         return written.systemError ? fileErrorOf(written.systemError) : FileError{FileCondition::Other, written.error};
     return std::nullopt;

@@ -1,10 +1,12 @@
 #include "wizardcreator.h"
 
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "document/rtfwriter.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/userfolders.h"
+#include "platform/wholefile.h"
 #include "platform/usertexts.h"
 #include "platform/windowplacement.h"
 #include "settings/settings.h"
@@ -292,7 +294,7 @@ bool WizardCreator::writeWizard(const QString &name)
         return false;
     }
     // A template the runner would refuse to read is not written at all.
-    const QByteArray templateBytes = rtf::write(m_editor.text.richContent());
+    const QByteArray templateBytes = rtf::write(richContent(m_editor.text));
     if (templateBytes.size() > wizardfiles::SizeLimit) {
         const QLocale locale = QLocale::system();
         m_prompts.message({QStringLiteral("The script is too large to be a code wizard's template: it takes %1, and "
@@ -323,10 +325,10 @@ bool WizardCreator::writeWizard(const QString &name)
     }
     // The template first: a wizard file is only ever written beside its template.
     QString failedPath = templatePath;
-    FileWriteResult written = replaceFileContents(templatePath, templateBytes);
+    FileWriteResult written = writeWholeFile(templatePath, templateBytes);
     if (written.ok) {
         failedPath = wizardPath;
-        written = replaceFileContents(wizardPath, rtf::write({m_wizardText, {}, {}, 0}));
+        written = writeWholeFile(wizardPath, rtf::write({m_wizardText, {}, {}, 0}));
     }
     if (!written.ok) {
         m_prompts.message({usertexts::withReason(QStringLiteral("The code wizard could not be saved as %1.").arg(failedPath),

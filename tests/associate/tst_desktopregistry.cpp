@@ -340,8 +340,11 @@ void TestDesktopRegistry::unwritableFileIsReported_data()
     QTest::addColumn<QString>("blocked");  // made a folder (or a file) so it cannot be written
     QTest::addColumn<bool>("blockAsFile");
     QTest::addColumn<QString>("named");    // what the failure names
-    QTest::newRow("applications folder") << "/.local/share/applications" << true << "/.local/share/applications";
-    QTest::newRow("mimeapps.list") << "/.config/mimeapps.list" << false << "/.config/mimeapps.list";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("applications folder") << "/.local/share/applications" << true << "/.local/share/applications"
+                                         << "The folder could not be created.";
+    QTest::newRow("mimeapps.list") << "/.config/mimeapps.list" << false << "/.config/mimeapps.list"
+                                   << "It is a folder, not a file."; // from reading it first
 }
 
 void TestDesktopRegistry::unwritableFileIsReported()
@@ -349,6 +352,7 @@ void TestDesktopRegistry::unwritableFileIsReported()
     QFETCH(QString, blocked);
     QFETCH(bool, blockAsFile);
     QFETCH(QString, named);
+    QFETCH(QString, reason);
     const QString path = m_home->path() + blocked;
     if (blockAsFile)
         writeFile(path, "not a folder\n");
@@ -358,7 +362,7 @@ void TestDesktopRegistry::unwritableFileIsReported()
     ClassRegistry::Failure failure;
     QVERIFY(!associate({".pl", ".cgi"}, &failure));
     QCOMPARE(failure.file, m_home->path() + named);
-    QVERIFY(!failure.reason.isEmpty());
+    QCOMPARE(failure.reason, reason);
     // Nothing half-written is left behind, and nothing points at files that were not written.
     for (const QString &file : snapshot(m_home->path()).keys()) {
         QVERIFY2(!QFileInfo(file).fileName().contains(".desktop.") && !QFileInfo(file).fileName().contains(".list."),
@@ -379,6 +383,8 @@ void TestDesktopRegistry::readOnlyConfigFolderIsReported()
     RUN_AS_ORDINARY_USER();
     const QByteArray mine = "[Default Applications]\ntext/x-perl=geany.desktop;\n";
     writeFile(m_config + "/mimeapps.list", mine);
+    // A file we may write would be written in place.
+    QVERIFY(QFile::setPermissions(m_config + "/mimeapps.list", QFile::ReadOwner));
     QVERIFY(QFile::setPermissions(m_config, QFile::ReadOwner | QFile::ExeOwner));
 
     ClassRegistry::Failure failure;
@@ -386,7 +392,7 @@ void TestDesktopRegistry::readOnlyConfigFolderIsReported()
     QFile::setPermissions(m_config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!written);
     QCOMPARE(failure.file, m_config + "/mimeapps.list");
-    QVERIFY(!failure.reason.isEmpty());
+    QCOMPARE(failure.reason, QStringLiteral("The file cannot be written: Permission denied."));
     QCOMPARE(readAll(m_config + "/mimeapps.list"), mine);
     QCOMPARE(QDir(m_config).entryList(QDir::Files | QDir::Hidden), QStringList{"mimeapps.list"});
 }

@@ -68,7 +68,7 @@ QStringList entriesOf(const RecentFiles &recent)
     return QStringList(recent.entries().begin(), recent.entries().end());
 }
 
-// The walk over the history text position by position, as the reading rule states it.
+// The history read position by position, the slow and obvious way: the oracle for HistoryFile::entries.
 QStringList naiveHistoryWalk(const QString &text, int maxEntries)
 {
     QStringList result;
@@ -133,7 +133,7 @@ private slots:
     void unreadableHistoryIsNeverWrittenOver();
     void history_data();
     void history();
-    void historyMatchesLiteralWalk();
+    void historyMatchesNaiveWalk();
     void listLength_data();
     void listLength();
 };
@@ -374,7 +374,7 @@ void TstRecentFiles::unwritableEverywhereIsSaidOnce()
     const QStringList lines = message.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("The list of recent scripts could not be saved."));
-    QVERIFY2(lines[1].startsWith(f.historyPath + QStringLiteral(": ")), qPrintable(lines[1]));
+    QCOMPARE(lines[1], f.historyPath + QStringLiteral(": It is a folder, not a file."));
     QVERIFY2(lines[2].contains(f.userDir.filePath(QStringLiteral("data"))), qPrintable(lines[2]));
     QCOMPARE(message.title, QStringLiteral("Velmora Editor"));
     QCOMPARE(message.icon, Prompts::Icon::Warning);
@@ -494,7 +494,7 @@ void TstRecentFiles::history()
     QCOMPARE(recent.history(maxEntries), expected);
 }
 
-void TstRecentFiles::historyMatchesLiteralWalk()
+void TstRecentFiles::historyMatchesNaiveWalk()
 {
     QRandomGenerator random(20240611);
     const int limits[] = {0, 1, 2, 3, 5, 30};

@@ -1,4 +1,5 @@
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "scintillaview.h"
 #include "caretmodel.h"
 
@@ -376,7 +377,7 @@ void TestRichTextControl::loadFile()
     control.setSelColor(Qt::red);
     QTest::keyClicks(&control, QStringLiteral("zz"));
     QSignalSpy spy(&control, &RichTextControl::change);
-    const RichTextControl::LoadResult result = control.loadFile(path);
+    const TextLoadResult result = loadTextFile(control, path);
     QVERIFY(result.ok);
     QCOMPARE(result.stamp, stampOf(path));
     QCOMPARE(spy.count(), 1);
@@ -414,7 +415,7 @@ void TestRichTextControl::loadFileFailureKeepsContent()
     const TextFileFormat before = control.fileFormat();
     QSignalSpy spy(&control, &RichTextControl::change);
 
-    const RichTextControl::LoadResult result = control.loadFile(QDir(dir.path()).filePath(name));
+    const TextLoadResult result = loadTextFile(control, QDir(dir.path()).filePath(name));
     QVERIFY(!result.ok);
     QVERIFY2(!result.error.isEmpty(), "the reason is reported");
     QCOMPARE(spy.count(), 0);
@@ -439,8 +440,8 @@ void TestRichTextControl::wrappedLinesCountDisplayLines()
     const int lastStart = longEnd + 2;
     QCOMPARE(control.getLineFromChar(lastStart), 2); // no wrapping at first
 
-    control.setRightMargin(0);
-    QCOMPARE(control.rightMargin(), 0);
+    control.setWrapping(true);
+    QVERIFY(control.wrapping());
     QCOMPARE(control.getLineFromChar(3), 0);
     QCOMPARE(control.getLineFromChar(longStart), 1);
     const int lastLine = control.getLineFromChar(lastStart);
@@ -455,7 +456,7 @@ void TestRichTextControl::wrappedLinesCountDisplayLines()
     }
     QCOMPARE(previous, lastLine - 1);
 
-    control.setRightMargin(999999);
+    control.setWrapping(false);
     QCOMPARE(control.getLineFromChar(lastStart), 2);
     QCOMPARE(control.getLineFromChar(longEnd), 1);
 }

@@ -1,4 +1,5 @@
 #include "document/richtextcontrol.h"
+#include "document/richtextfile.h"
 #include "document/rtffile.h"
 #include "document/rtfreader.h"
 #include "document/rtfwriter.h"
@@ -180,22 +181,22 @@ void TestRtf::controlSavesAndLoadsRichText()
     control.applyColourRuns({{3, 2, QColor(255, 0, 0)}, {20, 4, QColor(0, 0, 200)}});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.rtf"));
-    QVERIFY(control.saveFile(path).ok);
+    QVERIFY(saveRichTextFile(control, path).ok);
 
     control.setSelStart(3);
     control.setSelLength(2);
-    const RtfContent selection = rtf::read(control.selRtf());
+    const RtfContent selection = rtf::read(selectionRtf(control));
     QCOMPARE(selection.text, Mixed.mid(3, 2));
     QCOMPARE(selection.colours, (QVector<Run>{{0, 2, qRgb(255, 0, 0)}}));
 
     RichTextControl loaded;
-    QVERIFY(loaded.loadFile(path).ok);
+    QVERIFY(loadTextFile(loaded, path).ok);
     QCOMPARE(loaded.text(), Mixed);
     QCOMPARE(loaded.colourAt(4), QColor(255, 0, 0));
     QCOMPARE(loaded.colourAt(21), QColor(0, 0, 200));
     QCOMPARE(loaded.colourAt(10), QColor(0, 0, 0));
     // A file we may not write is reported, not taken for saved.
-    QVERIFY(!control.saveFile(dir.filePath(QStringLiteral("no/such/folder.rtf"))).ok);
+    QVERIFY(!saveRichTextFile(control, dir.filePath(QStringLiteral("no/such/folder.rtf"))).ok);
 }
 
 void TestRtf::unrtfReadsOurText()

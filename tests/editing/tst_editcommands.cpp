@@ -68,14 +68,14 @@ private slots:
     {
         CommandsFixture f;
         f.run("mnuWrapOn");
-        QCOMPARE(f.text.rightMargin(), 0);
+        QVERIFY(f.text.wrapping());
         f.run("mnuFontSizesItem(4)");
-        QCOMPARE(f.text.rightMargin(), EditCommands::NoWrapMargin);
+        QVERIFY(!f.text.wrapping());
         QCOMPARE(f.fontSizes->title(), QStringLiteral("&Font Size 12"));
 
         f.run("mnuWrapOn");
         f.run("mnuWrapOff");
-        QCOMPARE(f.text.rightMargin(), EditCommands::NoWrapMargin);
+        QVERIFY(!f.text.wrapping());
         QVERIFY(!f.window.action("mnuWrapOn")->isChecked());
     }
 

@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         const QString paragraph = QStringLiteral("word ").repeated(400);
         f.text.setText(paragraph + QStringLiteral("\r\nlast"));
-        f.text.setRightMargin(0);
+        f.text.setWrapping(true);
         const int lastLine = f.text.getLineFromChar(int(paragraph.size()) + 2);
         QVERIFY(lastLine > 1); // the paragraph shows on several lines
         f.goTo(QString::number(lastLine + 1));

@@ -164,7 +164,7 @@ private slots:
         }
         QVERIFY(!written.ok());
         QCOMPARE(written.errorNumber, EEXIST);
-        QVERIFY2(written.error.startsWith(path + QStringLiteral(": ")), qPrintable(written.error));
+        QCOMPARE(written.error, path + QStringLiteral(": The file cannot be created: File exists."));
         if (inTheWay == QLatin1String("file"))
             QCOMPARE(fileBytes(path), QByteArray("old\n"));
         if (inTheWay == QLatin1String("link"))

@@ -1,6 +1,6 @@
-#include "durablewrite.h"
+#include "wholefile.h"
 
-#include "platform/posixfile.h"
+#include "posixfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -230,11 +230,28 @@ FileWriteResult writeInPlace(const QByteArray &path, const QByteArray &bytes)
     return result;
 }
 
-} // namespace
-
-FileWriteResult replaceFileContents(const QString &path, const QByteArray &bytes)
+FileWriteResult createPrivate(const QByteArray &path, const QByteArray &bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // O_EXCL fails on any existing name, a dangling symlink included; O_NOFOLLOW says the same
+    // for a link in case a file system treats O_EXCL loosely.
+    PosixFile file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.isOpen())
+        return failed(QStringLiteral("The file cannot be created"), errno);
+    struct stat written;
+    if (file.writeAll(bytes) && ::fstat(file.fd(), &written) == 0 && file.close()) {
+        FileWriteResult result;
+        result.ok = true;
+        result.stamp = stampOf(written);
+        return result;
+    }
+    const int error = errno;
+    // The file is ours, created just now, and must not be taken for whole.
+    ::unlink(path.constData());
+    return failed(QStringLiteral("The file cannot be written"), error);
+}
+
+FileWriteResult replaceContents(const QByteArray &name, const QByteArray &bytes)
+{
     struct stat status;
     if (::stat(name.constData(), &status) != 0) {
         if (errno != ENOENT)
@@ -257,4 +274,18 @@ FileWriteResult replaceFileContents(const QString &path, const QByteArray &bytes
     if (std::optional<FileWriteResult> replaced = replaceByRename(target, &status, bytes))
         return *replaced;
     return writeInPlace(target, bytes);
+}
+
+} // namespace
+
+FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (mode) {
+    case WriteMode::CreatePrivate:
+        return createPrivate(name, bytes);
+    case WriteMode::Replace:
+        break;
+    }
+    return replaceContents(name, bytes);
 }
