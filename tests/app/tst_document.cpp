@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -594,6 +595,36 @@ private slots:
         editor.window.action("mnuRec2")->trigger();
         QVERIFY(!editor.prompt()->isVisible());
         QCOMPARE(editor.window.recentFiles().entries()[1], editor.b);
+    }
+
+    // File > Recent > More... lists, newest first, the paths pushed out of the four entries, and
+    // opens the one chosen.
+    void recentMoreListsPushedOutPathsAndOpensOne()
+    {
+        Editor editor;
+        QStringList opened;
+        for (int n = 1; n <= 6; ++n) {
+            opened << editor.scripts.filePath(QStringLiteral("s%1.pl").arg(n));
+            writeBytes(opened.last(), QByteArray::number(n) + "\n");
+            editor.document().openPath(opened.last());
+        }
+        QCOMPARE(editor.window.action("mnuRec4")->text(), opened[2]);
+
+        editor.window.action("mnuRecMore")->trigger();
+        auto *history = editor.window.findChild<QWidget *>(QStringLiteral("RecentFiles"));
+        QVERIFY(history && history->isVisible());
+        auto *list = history->findChild<QListWidget *>(QStringLiteral("RecList"));
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        QCOMPARE(listed.mid(0, 2), QStringList({opened[1], opened[0]}));
+        QVERIFY2(!listed.contains(opened[2]), qPrintable(listed.join(QLatin1Char('|'))));
+
+        list->item(1)->setSelected(true);
+        history->findChild<QAbstractButton *>(QStringLiteral("Command1"))->click();
+        QCOMPARE(editor.window.currentFile(), opened[0]);
+        QCOMPARE(editor.text()->text(), QStringLiteral("1\r\n"));
+        QCOMPARE(editor.window.action("mnuRec1")->text(), opened[0]);
     }
 };
 

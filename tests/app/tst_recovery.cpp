@@ -146,6 +146,7 @@ private slots:
         QVERIFY(editor.copyTaken());
         // A further copy under way while the changes go must not bring the file back.
         editor.type(QStringLiteral("y"));
+        QSignalSpy written(&editor.keeper(), &RecoveryKeeper::copyWritten);
         editor.keeper().takeCopyNow();
         for (const QString &step : steps) {
             const QString file = step.section(QLatin1Char(' '), 1);
@@ -165,7 +166,9 @@ private slots:
                 editor.press(step == QLatin1String("yes") ? "Command3" : step == QLatin1String("no") ? "Command2" : "Command1");
             }
         }
-        QTRY_COMPARE(QFile::exists(editor.keeper().copyPath()), kept);
+        // Once that write is done, the copy is where it stays.
+        QVERIFY(!written.isEmpty() || written.wait(5000));
+        QCOMPARE(QFile::exists(editor.keeper().copyPath()), kept);
         QCOMPARE(editor.document().state().unsavedChanges, kept);
         // Ending the editor normally takes the copy with it.
         const QString copy = editor.keeper().copyPath();

@@ -158,8 +158,12 @@ private slots:
 
     void compactionOntoAFullFileSystemKeepsTheLibrary()
     {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system needs root");
+        if (::geteuid() != 0) {
+            // An ordinary user may mount one as root of a user namespace of its own.
+            const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNamespaceRoot();
+            VERIFY_RERUN(run, "mounting a small file system needs root, or user namespaces (unshare)");
+            return;
+        }
         QTemporaryDir mountPoint;
         if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + qt_error_string(errno)));

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <limits>
@@ -257,7 +258,10 @@ private slots:
         editor.box(3)->setFocus();
         QTRY_COMPARE(editor.messages().size(), 2);
         QTRY_VERIFY(editor.box(2)->hasFocus());
-        QTest::qWait(20);
+        // The check a focus move queues has run once a call queued after it has.
+        bool queuedCallRan = false;
+        QTimer::singleShot(0, editor.subLib(), [&queuedCallRan] { queuedCallRan = true; });
+        QTRY_VERIFY(queuedCallRan);
         QCOMPARE(editor.messages().size(), 2);
 
         editor.box(2)->setText(QStringLiteral("7"));
