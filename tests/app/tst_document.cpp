@@ -285,6 +285,7 @@ private slots:
         editor.type("x");
         makeUnwritable(folder);
         QSignalSpy ended(&editor.window, &EditorWindow::ended);
+        editor.fixture.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
 
         if (step == "save") {
             QVERIFY(!editor.document().save());
@@ -319,6 +320,7 @@ private slots:
         editor.openA();
         editor.type("x");
         editor.fixture.prompts.queueFile(editor.b + QStringLiteral("/inner.pl"));
+        editor.fixture.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
         editor.document().saveAs();
         QCOMPARE(editor.window.currentFile(), editor.a);
         QCOMPARE(editor.caption(), editor.a);
@@ -360,13 +362,17 @@ private slots:
         Editor editor;
         editor.openA();
         const QString gone = editor.scripts.filePath(QStringLiteral("gone.pl"));
+        const QString cannotOpen = QStringLiteral("Error encountered while trying to open file, please retry.");
         if (entry == "recent") {
+            editor.fixture.prompts.expectMessage(cannotOpen);
             editor.document().openPath(gone);
         } else if (entry == "open") {
             editor.fixture.prompts.queueFile(gone);
+            editor.fixture.prompts.expectMessage(cannotOpen);
             editor.document().openFile();
         } else {
             editor.type("x");
+            editor.fixture.prompts.expectMessage(cannotOpen);
             editor.document().openPath(gone);
             editor.press("Command2");
         }
@@ -534,6 +540,7 @@ private slots:
         QCOMPARE(editor.fixture.launcher.starts[0].commandLine, QStringLiteral("ondrel"));
         QCOMPARE(editor.fixture.launcher.starts[0].state, WindowState::NormalFocus);
         editor.fixture.launcher.succeed = false;
+        editor.fixture.prompts.expectMessage(QStringLiteral("A new editor could not be started from"));
         editor.window.action("mnuNewB")->trigger();
         QCOMPARE(editor.fixture.prompts.messages.size(), 1);
         QVERIFY(editor.fixture.prompts.messages[0].text.contains(QStringLiteral("ondrel")));

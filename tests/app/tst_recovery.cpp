@@ -148,6 +148,8 @@ private slots:
         editor.type(QStringLiteral("y"));
         QSignalSpy written(&editor.keeper(), &RecoveryKeeper::copyWritten);
         editor.keeper().takeCopyNow();
+        if (steps.contains(QStringLiteral("path gone")))
+            editor.fixture.prompts.expectMessage(QStringLiteral("Error encountered while trying to open file"));
         for (const QString &step : steps) {
             const QString file = step.section(QLatin1Char(' '), 1);
             const QString path = file == QLatin1String("b") ? editor.b : editor.scripts.filePath(file);
@@ -321,6 +323,8 @@ private slots:
         QCOMPARE(claimed.size(), 1);
         const QString copy = folder.filePath(claimed.first());
 
+        if (!startSucceeds)
+            fixture.prompts.expectMessage(QStringLiteral("No editor could be started to restore:"));
         offer->findChild<QAbstractButton *>(button)->click();
         QTRY_VERIFY(!visibleWindow(QStringLiteral("frmRecover")));
         QCOMPARE(QFile::exists(copy), button != QLatin1String("cmdDiscard"));
@@ -373,6 +377,7 @@ private slots:
             writeBytes(path, bytes);
 
         Startup first(fixture.context, QString(), [] { return 0.0; });
+        fixture.prompts.expectMessage(QStringLiteral("These recovery copies are damaged and cannot be restored:"));
         QVERIFY(first.run());
         QCOMPARE(fixture.prompts.messages.size(), 1);
         const Prompts::Message told = fixture.prompts.messages.first();

@@ -103,6 +103,7 @@ private slots:
         ScriptedPrompts prompts;
         TitleWindow window(launcher, prompts, QStringLiteral("/opt/my v"));
         QSignalSpy finished(&window, &TitleWindow::finished);
+        prompts.expectMessage(QStringLiteral("The HTML converter could not be started: the editor"));
         window.startEditor();
         QCOMPARE(launcher.starts.at(0).commandLine, QStringLiteral("\"/opt/my v/ondrel\" /draxil"));
         QCOMPARE(prompts.messages.size(), 1);

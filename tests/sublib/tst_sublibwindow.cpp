@@ -151,6 +151,7 @@ private slots:
     {
         Editor editor;
         editor.fixture.prompts.queueButton(QMessageBox::Cancel);
+        editor.fixture.prompts.expectMessage(ClosesMessage);
         editor.open();
         flushDeletes();
         QVERIFY(!editor.subLib());
@@ -176,6 +177,8 @@ private slots:
             QFile::setPermissions(home, readOnly | QFile::WriteOwner);
         });
         editor.fixture.prompts.queueButton(QMessageBox::Ok);
+        editor.fixture.prompts.expectMessage(QStringLiteral("That path doesn't exist."));
+        editor.fixture.prompts.expectMessage(ClosesMessage);
         editor.open();
         flushDeletes();
         QVERIFY(!editor.subLib());
@@ -331,6 +334,7 @@ private slots:
         editor.open();
         ScriptedPrompts &prompts = editor.fixture.prompts;
         prompts.queueText(QStringLiteral(" my lib "));
+        prompts.expectMessage(QStringLiteral("That filename is illegal."));
         prompts.queueText(QString());
         editor.menu("mnuOpen");
         QCOMPARE(editor.messages(), QStringList({QStringLiteral("That filename is illegal.")}));
@@ -474,6 +478,8 @@ private slots:
         editor.writePerl(library({"one"}));
         const qint64 length = (qint64(std::numeric_limits<int>::max()) + 1) * RoutineRecord::Size + 10;
         QVERIFY(QFile::resize(editor.perl(), length)); // sparse: it costs no disk
+        editor.fixture.prompts.expectMessage(QStringLiteral("This library holds 2,147,483,648 records"));
+        editor.fixture.prompts.expectMessage(ClosesMessage);
         editor.open();
         flushDeletes();
         QVERIFY(!editor.subLib());
@@ -516,6 +522,7 @@ private slots:
         QCOMPARE(editor.caption(), QStringLiteral("Perl: Record  1 of  1"));
 
         editor.fixture.prompts.queueButton(QMessageBox::Ok);
+        editor.fixture.prompts.expectMessage(QStringLiteral(" could not be deleted: "));
         editor.click("DeleteRecord");
         flushDeletes();
         QVERIFY(editor.subLib() && editor.subLib()->isVisible());
