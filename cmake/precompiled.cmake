@@ -1,7 +1,11 @@
-# Precompiled Qt headers (-DVELMORA_PCH=ON): the headers nearly every source of the editor's
-# library and of the tests includes, parsed once per target instead of once per source. The
-# test programs share one precompiled header, made by velmora_testpch with their flags.
-option(VELMORA_PCH "Precompile the common Qt headers of the editor's library and the tests" OFF)
+# Precompiled Qt headers for the editor's library (-DVELMORA_PCH=ON): the Qt headers nearly every
+# source of it includes, parsed once instead of once per source. Off by default: GCC writes a
+# different .gch at each build, so after a clean build every source that uses it misses ccache.
+# Measured on velmora_app (2 cores, load about 6): without a cache, 52 s of CPU with the
+# precompiled header against 92 s without; a clean build over a warm ccache, 48 s with it (all
+# misses) against 1.5 s without (all hits). Worth it only where no warm ccache is at hand; then
+# also set CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime.
+option(VELMORA_PCH "Precompile the common Qt headers of the editor's library" OFF)
 
 set(VELMORA_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QPointer>
