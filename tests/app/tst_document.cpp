@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -284,6 +285,7 @@ private slots:
         editor.type("x");
         makeUnwritable(folder);
         QSignalSpy ended(&editor.window, &EditorWindow::ended);
+        editor.fixture.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
 
         if (step == "save") {
             QVERIFY(!editor.document().save());
@@ -318,6 +320,7 @@ private slots:
         editor.openA();
         editor.type("x");
         editor.fixture.prompts.queueFile(editor.b + QStringLiteral("/inner.pl"));
+        editor.fixture.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
         editor.document().saveAs();
         QCOMPARE(editor.window.currentFile(), editor.a);
         QCOMPARE(editor.caption(), editor.a);
@@ -359,13 +362,17 @@ private slots:
         Editor editor;
         editor.openA();
         const QString gone = editor.scripts.filePath(QStringLiteral("gone.pl"));
+        const QString cannotOpen = QStringLiteral("Error encountered while trying to open file, please retry.");
         if (entry == "recent") {
+            editor.fixture.prompts.expectMessage(cannotOpen);
             editor.document().openPath(gone);
         } else if (entry == "open") {
             editor.fixture.prompts.queueFile(gone);
+            editor.fixture.prompts.expectMessage(cannotOpen);
             editor.document().openFile();
         } else {
             editor.type("x");
+            editor.fixture.prompts.expectMessage(cannotOpen);
             editor.document().openPath(gone);
             editor.press("Command2");
         }
@@ -533,6 +540,7 @@ private slots:
         QCOMPARE(editor.fixture.launcher.starts[0].commandLine, QStringLiteral("ondrel"));
         QCOMPARE(editor.fixture.launcher.starts[0].state, WindowState::NormalFocus);
         editor.fixture.launcher.succeed = false;
+        editor.fixture.prompts.expectMessage(QStringLiteral("A new editor could not be started from"));
         editor.window.action("mnuNewB")->trigger();
         QCOMPARE(editor.fixture.prompts.messages.size(), 1);
         QVERIFY(editor.fixture.prompts.messages[0].text.contains(QStringLiteral("ondrel")));
@@ -593,6 +601,36 @@ private slots:
         editor.window.action("mnuRec2")->trigger();
         QVERIFY(!editor.prompt()->isVisible());
         QCOMPARE(editor.window.document().recentFiles().entries()[1], editor.b);
+    }
+
+    // File > Recent > More... lists, newest first, the paths pushed out of the four entries, and
+    // opens the one chosen.
+    void recentMoreListsPushedOutPathsAndOpensOne()
+    {
+        Editor editor;
+        QStringList opened;
+        for (int n = 1; n <= 6; ++n) {
+            opened << editor.scripts.filePath(QStringLiteral("s%1.pl").arg(n));
+            writeBytes(opened.last(), QByteArray::number(n) + "\n");
+            editor.document().openPath(opened.last());
+        }
+        QCOMPARE(editor.window.action("mnuRec4")->text(), opened[2]);
+
+        editor.window.action("mnuRecMore")->trigger();
+        auto *history = editor.window.findChild<QWidget *>(QStringLiteral("RecentFiles"));
+        QVERIFY(history && history->isVisible());
+        auto *list = history->findChild<QListWidget *>(QStringLiteral("RecList"));
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        QCOMPARE(listed.mid(0, 2), QStringList({opened[1], opened[0]}));
+        QVERIFY2(!listed.contains(opened[2]), qPrintable(listed.join(QLatin1Char('|'))));
+
+        list->item(1)->setSelected(true);
+        history->findChild<QAbstractButton *>(QStringLiteral("Command1"))->click();
+        QCOMPARE(editor.window.currentFile(), opened[0]);
+        QCOMPARE(editor.text()->text(), QStringLiteral("1\r\n"));
+        QCOMPARE(editor.window.action("mnuRec1")->text(), opened[0]);
     }
 };
 

@@ -403,6 +403,7 @@ void TstPreferencesDialog::associateFailureIsReported()
 {
     Fixture f({}, QStringLiteral("/opt/velmora"));
     f.launcher.succeed = false;
+    f.prompts.expectMessage(QStringLiteral("The file association utility could not be started:"));
     f.click("Command1");
     QCOMPARE(f.prompts.messages.size(), 1);
     const Prompts::Message &message = f.prompts.messages[0];

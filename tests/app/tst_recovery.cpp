@@ -146,7 +146,10 @@ private slots:
         QVERIFY(editor.copyTaken());
         // A further copy under way while the changes go must not bring the file back.
         editor.type(QStringLiteral("y"));
+        QSignalSpy written(&editor.keeper(), &RecoveryKeeper::copyWritten);
         editor.keeper().takeCopyNow();
+        if (steps.contains(QStringLiteral("path gone")))
+            editor.fixture.prompts.expectMessage(QStringLiteral("Error encountered while trying to open file"));
         for (const QString &step : steps) {
             const QString file = step.section(QLatin1Char(' '), 1);
             const QString path = file == QLatin1String("b") ? editor.b : editor.scripts.filePath(file);
@@ -165,7 +168,9 @@ private slots:
                 editor.press(step == QLatin1String("yes") ? "Command3" : step == QLatin1String("no") ? "Command2" : "Command1");
             }
         }
-        QTRY_COMPARE(QFile::exists(editor.keeper().copyPath()), kept);
+        // Once that write is done, the copy is where it stays.
+        QVERIFY(!written.isEmpty() || written.wait(5000));
+        QCOMPARE(QFile::exists(editor.keeper().copyPath()), kept);
         QCOMPARE(editor.document().state().unsavedChanges, kept);
         // Ending the editor normally takes the copy with it.
         const QString copy = editor.keeper().copyPath();
@@ -318,6 +323,8 @@ private slots:
         QCOMPARE(claimed.size(), 1);
         const QString copy = folder.filePath(claimed.first());
 
+        if (!startSucceeds)
+            fixture.prompts.expectMessage(QStringLiteral("No editor could be started to restore:"));
         offer->findChild<QAbstractButton *>(button)->click();
         QTRY_VERIFY(!visibleWindow(QStringLiteral("frmRecover")));
         QCOMPARE(QFile::exists(copy), button != QLatin1String("cmdDiscard"));
@@ -370,6 +377,7 @@ private slots:
             writeBytes(path, bytes);
 
         Startup first(fixture.context, QString(), [] { return 0.0; });
+        fixture.prompts.expectMessage(QStringLiteral("These recovery copies are damaged and cannot be restored:"));
         QVERIFY(first.run());
         QCOMPARE(fixture.prompts.messages.size(), 1);
         const Prompts::Message told = fixture.prompts.messages.first();

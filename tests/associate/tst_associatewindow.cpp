@@ -136,6 +136,7 @@ void TestAssociateWindow::failedWriteIsReported()
     ScriptedPrompts prompts;
     AssociateWindow window(registry, prompts, Folder);
     QSignalSpy finished(&window, &AssociateWindow::finished);
+    prompts.expectMessage(QStringLiteral("The file associations could not be written."));
     window.associate();
 
     QCOMPARE(prompts.messages.size(), 1);

@@ -306,9 +306,7 @@ void TstRecentFiles::readOnlyProgramFolder()
     if (::geteuid() == 0) {
         prepare(own.path(), true);
         const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNobody({OrdinaryUser::SharedFolderVariable + own.path()});
-        if (!run.started)
-            QSKIP("setpriv is needed to run this case as an ordinary user");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        VERIFY_RERUN(run, "setpriv is needed to run this case as an ordinary user");
         QCOMPARE(fileBytes(own.filePath(QStringLiteral("program/flist.dat"))).value_or("<missing>"), oldFile);
         return;
     }
@@ -368,6 +366,7 @@ void TstRecentFiles::unwritableEverywhereIsSaidOnce()
     recent.load();
     QSignalSpy changed(&recent, &RecentFiles::entriesChanged);
 
+    f.prompts.expectMessage(QStringLiteral("The list of recent scripts could not be saved."));
     recent.pushRecent(QStringLiteral("/p/5.pl"));
     QCOMPARE(f.prompts.messages.size(), 1);
     const Prompts::Message message = f.prompts.messages.first();
@@ -417,6 +416,7 @@ void TstRecentFiles::unreadableHistoryIsNeverWrittenOver()
     RecentFiles recent(f.settings, f.prompts, f.historyPath, f.userFolders);
     recent.load();
 
+    f.prompts.expectMessage(QStringLiteral("The list of recent scripts cannot be read."));
     QCOMPARE(recent.history(0), QStringList());
     QCOMPARE(f.prompts.messages.size(), 1);
     const QString told = f.prompts.messages.takeFirst().text;
@@ -424,6 +424,8 @@ void TstRecentFiles::unreadableHistoryIsNeverWrittenOver()
              qPrintable(told));
     QVERIFY2(told.contains(fifo ? QStringLiteral("pipe") : QStringLiteral("files up to")), qPrintable(told));
 
+    if (userCopy)
+        f.prompts.expectMessage(QStringLiteral("The list of recent scripts could not be saved."));
     recent.pushRecent(QStringLiteral("/p/5.pl"));
     recent.pushRecent(QStringLiteral("/p/6.pl"));
     QCOMPARE(f.storedEntries(), (QStringList{"/p/6.pl", "/p/5.pl", "/p/1.pl", "/p/2.pl"}));

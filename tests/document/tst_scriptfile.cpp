@@ -245,9 +245,7 @@ void TestScriptFile::fileOfAnotherOwnerIsWrittenInPlace()
 
     const OrdinaryUser::Run run =
         OrdinaryUser::rerunCurrentTestAsNobody({QStringLiteral("VELMORA_FOREIGN_SCRIPT=") + path});
-    if (!run.started)
-        QSKIP("setpriv is needed to run this case as an ordinary user");
-    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    VERIFY_RERUN(run, "setpriv is needed to run this case as an ordinary user");
     QCOMPARE(readBytes(path), QByteArray("new;\n"));
     const struct stat status = statusOf(path);
     QCOMPARE(status.st_uid, uid_t(0));

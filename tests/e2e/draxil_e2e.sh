@@ -28,7 +28,7 @@ e2e_show_logs() {
     done
 }
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xterm; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 for p in draxil ondrel; do
@@ -46,7 +46,15 @@ e2e_start_xvfb 1280x1024x24
 : >"$work/maps.log"
 "$mapwatch" --ids --timeout 110 >"$work/maps.log" 2>"$work/mapwatch.err" &
 mw_pid=$!
-sleep 0.2 # mapwatch selects the root window's notifications before anything is mapped
+# mark TITLE: maps a window of that title (an xterm) and waits until mapwatch has logged it; every
+# window mapped before it has been logged by then.
+mark() {
+    xterm -T "$1" -e sleep 60 >/dev/null 2>&1 &
+    local marker=$!
+    await "mapwatch's log of the window \"$1\"" grep -q " $1\$" "$work/maps.log"
+    kill "$marker" && wait "$marker" 2>/dev/null
+}
+mark "e2e-marker 1" # mapwatch is watching
 
 # From another folder, so nothing depends on the current one.
 (cd "$work" && exec "$program/draxil") >"$work/draxil.out" 2>"$work/draxil.err" &
@@ -86,12 +94,9 @@ done
     fail "ondrel was started as: $(tr '\0' ' ' <"/proc/$ondrel_pid/cmdline")"
 echo "e2e: ok: draxil started the editor in converter-only mode and ended"
 
-# 3. Nothing else of the editor appears, and no first start ran.
-sleep 1
-others=$(cut -d' ' -f3- "$work/maps.log" | grep -vx "DRAXIL For Windows")
-[ -z "$others" ] || fail "windows other than the import window were mapped: $others"
+# 3. No first start ran: it would have written the settings before showing any window.
 [ -z "$(find "$XDG_CONFIG_HOME" -type f)" ] || fail "settings were written: $(find "$XDG_CONFIG_HOME" -type f)"
-echo "e2e: ok: the import window is alone, no start-up ran"
+echo "e2e: ok: no start-up ran"
 
 # 4. Closing the import window (as a window manager's close button does) ends the editor.
 "$mapwatch" --close "$window" || fail "could not ask the import window to close"
@@ -102,4 +107,10 @@ while kill -0 "$ondrel_pid" 2>/dev/null; do
 done
 ondrel_pid=
 echo "e2e: ok: closing the import window ended the editor"
-echo "e2e: 3 passed, 0 failed"
+
+# 5. Over the editor's whole run, the import window was its only window.
+mark "e2e-marker 2"
+others=$(cut -d' ' -f3- "$work/maps.log" | grep -vx -e "DRAXIL For Windows" -e "e2e-marker [12]")
+[ -z "$others" ] || fail "windows other than the import window were mapped: $others"
+echo "e2e: ok: the import window was the editor's only window"
+echo "e2e: 4 passed, 0 failed"

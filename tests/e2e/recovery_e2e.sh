@@ -88,7 +88,11 @@ pass "A keeps a recovery copy of the typed text"
 "$program/ondrel" >"$work/b.out" 2>"$work/b.err" &
 b_pid=$!
 await "editor B's window" window_of "$b_pid" "^KOR Velmora: Untitled$"
-sleep 1 # the offer would follow the main window at once; give it time to show
+b_window=$found
+# An offer is shown at start-up, before B reads its first key: once B has opened Edit > Replace
+# for a key pressed now, an offer would be on the screen already (mapped in the order shown).
+keys "$b_window" alt+e r
+await "B's Search/Find window" window_of "$b_pid" "^Search/Find$"
 no_offer || fail "B offered a copy while its editor was running"
 [ -f "$a_copy" ] || fail "B took A's copy $a_copy: $(copies | paste -sd ' ')"
 kill "$b_pid" && wait "$b_pid" 2>/dev/null

@@ -162,8 +162,9 @@ stored=$(stored_place)
 for round in 1 2; do
     open_creator
     [ "$frame" = "$dragged" ] || fail "opening $round: the creator is at $frame, not where it was left ($dragged)"
+    # The creator stores its place, and the store writes the file, as it closes: once it is
+    # gone, the file holds what the closing stored.
     close_box_creator
-    sleep 0.5
     [ "$(stored_place)" = "$stored" ] || fail "opening $round: the stored place went from $stored to $(stored_place)"
 done
 pass "the creator opens where it was dragged, and its place stays exact over openings"

@@ -323,6 +323,7 @@ private slots:
         f.blockFallbackFolder();
         f.text->setText(QStringLiteral("abc\r\ndef"));
         f.select(1, 5);
+        f.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
         f.choose(entry);
         QVERIFY(f.launcher.starts.isEmpty());
         QVERIFY(!f.commands->switchesDialog());
@@ -386,6 +387,7 @@ private slots:
         QCOMPARE(f.runFiles().size(), 1);
         f.blockCurrentFolder();
         f.blockFallbackFolder();
+        f.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
         f.choose(QStringLiteral("mnuRSelTSw"));
         QCOMPARE(f.prompts.messages.size(), 1);
         QTRY_VERIFY(!dialog);
@@ -398,6 +400,7 @@ private slots:
         Fixture f;
         f.launcher.succeed = false;
         f.launcher.failureReason = QStringLiteral("programs.map line 3 is not understood.");
+        f.prompts.expectMessage(QStringLiteral("Cannot start syntax.bat:"));
         f.choose(QStringLiteral("mnuWholeScript"));
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].text,
@@ -612,6 +615,7 @@ private slots:
     {
         Fixture f;
         f.launcher.succeed = false;
+        f.prompts.expectMessage(QStringLiteral("Cannot start \"User Defined Key\"."));
         f.choose(QStringLiteral("mnuUserLaunch2"));
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].text,

@@ -271,9 +271,7 @@ private slots:
         if (::geteuid() == 0) {
             prepareReadOnlyCurrentFolder(own.path(), true);
             const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNobody({OrdinaryUser::SharedFolderVariable + own.path()});
-            if (!run.started)
-                QSKIP("setpriv is needed to run this case as an ordinary user");
-            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+            VERIFY_RERUN(run, "setpriv is needed to run this case as an ordinary user");
             QVERIFY(runFilesIn(own.filePath(QStringLiteral("cwd"))).isEmpty());
             return;
         }
@@ -306,9 +304,7 @@ private slots:
         if (::geteuid() == 0) {
             prepareSharedFolderWithLink(own.path());
             const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNobody({OrdinaryUser::SharedFolderVariable + own.path()});
-            if (!run.started)
-                QSKIP("setpriv is needed to run this case as an ordinary user");
-            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+            VERIFY_RERUN(run, "setpriv is needed to run this case as an ordinary user");
             return;
         }
         const QString base = OrdinaryUser::sharedFolder();

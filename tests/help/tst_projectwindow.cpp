@@ -82,6 +82,7 @@ void TestProjectWindow::editorThatCannotStartKeepsTheWindow()
     Startup startup(fixture.context, QStringLiteral("/PROJMGR"), [] { return 0.0; });
     startup.run();
     QSignalSpy ended(&startup, &Startup::ended);
+    fixture.prompts.expectMessage(QStringLiteral("The editor could not be started."));
     button("Command4")->click();
     QCOMPARE(ended.size(), 0);
     QVERIFY(projectWindow()->isVisible());

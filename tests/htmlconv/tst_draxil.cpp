@@ -6,6 +6,20 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+// Returns once the window's start timer has ticked again (at once when it has stopped): what that
+// tick would start has been started.
+bool nextTickPassed(TitleWindow &window)
+{
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    if (!timer->isActive())
+        return true;
+    QSignalSpy ticked(timer, &QTimer::timeout);
+    return ticked.wait(5000);
+}
+} // namespace
 
 class TestDraxil : public QObject {
     Q_OBJECT
@@ -49,7 +63,7 @@ private slots:
         QSignalSpy finished(&window, &TitleWindow::finished);
         window.show();
         QTRY_COMPARE(finished.size(), 1);
-        QTest::qWait(20);
+        QVERIFY(nextTickPassed(window));
         QCOMPARE(launcher.starts.size(), 1);
         QCOMPARE(launcher.starts.at(0).commandLine, QStringLiteral("/opt/v/ondrel /draxil"));
         QCOMPARE(launcher.starts.at(0).state, WindowState::NormalFocus);
@@ -76,7 +90,7 @@ private slots:
         QTest::mouseClick(window.findChild<QLabel *>(label), Qt::LeftButton);
         QCOMPARE(launcher.starts.size(), 1);
         QCOMPARE(finished.size(), 1);
-        QTest::qWait(20);
+        QVERIFY(nextTickPassed(window));
         QCOMPARE(launcher.starts.size(), 1);
         QCOMPARE(finished.size(), 1);
     }
@@ -89,6 +103,7 @@ private slots:
         ScriptedPrompts prompts;
         TitleWindow window(launcher, prompts, QStringLiteral("/opt/my v"));
         QSignalSpy finished(&window, &TitleWindow::finished);
+        prompts.expectMessage(QStringLiteral("The HTML converter could not be started: the editor"));
         window.startEditor();
         QCOMPARE(launcher.starts.at(0).commandLine, QStringLiteral("\"/opt/my v/ondrel\" /draxil"));
         QCOMPARE(prompts.messages.size(), 1);

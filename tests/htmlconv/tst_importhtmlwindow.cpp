@@ -182,6 +182,8 @@ private slots:
         Fixture f;
         f.http.answer = {true, "<b>\"hi\"</b>", {}, {}};
         f.field()->setText(field);
+        if (!fetched)
+            f.prompts.expectMessage(OpenError);
         f.click("Command5");
         if (fetched) {
             QCOMPARE(f.http.requests.size(), 1);
@@ -226,6 +228,7 @@ private slots:
             QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
         }
         f.field()->setText(path);
+        f.prompts.expectMessage(OpenError);
         f.trigger("mnuProc");
         QCOMPARE(f.prompts.messages.size(), 1);
         const Prompts::Message &message = f.prompts.messages.at(0);
@@ -283,6 +286,7 @@ private slots:
         Fixture f(true, &http);
         f.process("kept");
         f.field()->setText(server.url("/huge"));
+        f.prompts.expectMessage(QStringLiteral("can be fetched"));
         QElapsedTimer clock;
         clock.start();
         f.click("Command5");
@@ -299,6 +303,7 @@ private slots:
         f.process("kept");
         f.http.answer = {false, {}, QStringLiteral("The server refused the connection."), {}};
         f.field()->setText(QStringLiteral("http://127.0.0.1:9/page"));
+        f.prompts.expectMessage(QStringLiteral("The server refused the connection."));
         f.click("Command5");
         QCOMPARE(f.prompts.messages.size(), 1);
         const Prompts::Message &message = f.prompts.messages.at(0);
@@ -456,6 +461,7 @@ private slots:
         Fixture f(false);
         f.process("x");
         f.prompts.queueFile(f.folder.filePath(QStringLiteral("no such folder/out.pl")));
+        f.prompts.expectMessage(QStringLiteral("Error occurred while trying to close file, please retry."));
         f.click("Command8");
         QCOMPARE(f.prompts.messages.size(), 1);
         QVERIFY(f.prompts.messages.at(0).text.startsWith(

@@ -142,6 +142,8 @@ void TestPrint::noPrinterPrintsToAPdfFile()
     QTemporaryDir out;
     const QString pdf = out.filePath(answer);
     editor.fixture.prompts.queueFile(answer.isEmpty() ? std::nullopt : std::optional<QString>(pdf));
+    if (warned)
+        editor.fixture.prompts.expectMessage(QStringLiteral("The script could not be printed on ") + pdf);
     editor.openPrint();
     QCOMPARE(editor.field("pname"), QString());
     editor.click("Command1");

@@ -158,8 +158,12 @@ private slots:
 
     void compactionOntoAFullFileSystemKeepsTheLibrary()
     {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system needs root");
+        if (::geteuid() != 0) {
+            // An ordinary user may mount one as root of a user namespace of its own.
+            const OrdinaryUser::Run run = OrdinaryUser::rerunCurrentTestAsNamespaceRoot();
+            VERIFY_RERUN(run, "mounting a small file system needs root, or user namespaces (unshare)");
+            return;
+        }
         QTemporaryDir mountPoint;
         if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + qt_error_string(errno)));
@@ -220,6 +224,8 @@ private slots:
         ScriptedPrompts prompts;
         if (retry)
             prompts.queueButton(QMessageBox::Retry);
+        else
+            prompts.expectMessage(message.left(40));
         QCOMPARE(reportFileError(prompts, fileErrorOf(error)), retry);
         QCOMPARE(prompts.messages.size(), 1);
         const Prompts::Message shown = prompts.messages.first();
@@ -232,6 +238,7 @@ private slots:
     void pastEndMessageIsOneSentence()
     {
         ScriptedPrompts prompts;
+        prompts.expectMessage(QStringLiteral("nonstandard end-of-file marker"));
         reportFileError(prompts, {FileCondition::PastEnd, QString()});
         QCOMPARE(prompts.messages.first().text,
                  QStringLiteral("This file has a nonstandard end-of-file marker,or an attempt was made to read "
@@ -251,6 +258,7 @@ private slots:
         QTemporaryDir home;
         ScriptedPrompts prompts;
         const LibraryPlaces places(program.path(), UserFolders({home.path(), {}, {}, {}}));
+        prompts.expectMessage(QStringLiteral("That filename is illegal."));
         QVERIFY(!openLibraryFile(name, true, places, prompts));
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().text, QStringLiteral("That filename is illegal."));
@@ -329,6 +337,7 @@ private slots:
 
         ScriptedPrompts prompts;
         const LibraryPlaces places(program, UserFolders({home, {}, {}, {}}));
+        prompts.expectMessage(QStringLiteral("This library holds 2,147,483,648 records"));
         QVERIFY(!openLibraryFile(QStringLiteral("Perl"), true, places, prompts));
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(prompts.messages.first().text.startsWith(QStringLiteral("This library holds 2,147,483,648 records")));

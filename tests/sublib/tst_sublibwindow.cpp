@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <limits>
@@ -150,6 +151,7 @@ private slots:
     {
         Editor editor;
         editor.fixture.prompts.queueButton(QMessageBox::Cancel);
+        editor.fixture.prompts.expectMessage(ClosesMessage);
         editor.open();
         flushDeletes();
         QVERIFY(!editor.subLib());
@@ -175,6 +177,8 @@ private slots:
             QFile::setPermissions(home, readOnly | QFile::WriteOwner);
         });
         editor.fixture.prompts.queueButton(QMessageBox::Ok);
+        editor.fixture.prompts.expectMessage(QStringLiteral("That path doesn't exist."));
+        editor.fixture.prompts.expectMessage(ClosesMessage);
         editor.open();
         flushDeletes();
         QVERIFY(!editor.subLib());
@@ -257,7 +261,10 @@ private slots:
         editor.box(3)->setFocus();
         QTRY_COMPARE(editor.messages().size(), 2);
         QTRY_VERIFY(editor.box(2)->hasFocus());
-        QTest::qWait(20);
+        // The check a focus move queues has run once a call queued after it has.
+        bool queuedCallRan = false;
+        QTimer::singleShot(0, editor.subLib(), [&queuedCallRan] { queuedCallRan = true; });
+        QTRY_VERIFY(queuedCallRan);
         QCOMPARE(editor.messages().size(), 2);
 
         editor.box(2)->setText(QStringLiteral("7"));
@@ -327,6 +334,7 @@ private slots:
         editor.open();
         ScriptedPrompts &prompts = editor.fixture.prompts;
         prompts.queueText(QStringLiteral(" my lib "));
+        prompts.expectMessage(QStringLiteral("That filename is illegal."));
         prompts.queueText(QString());
         editor.menu("mnuOpen");
         QCOMPARE(editor.messages(), QStringList({QStringLiteral("That filename is illegal.")}));
@@ -470,6 +478,8 @@ private slots:
         editor.writePerl(library({"one"}));
         const qint64 length = (qint64(std::numeric_limits<int>::max()) + 1) * RoutineRecord::Size + 10;
         QVERIFY(QFile::resize(editor.perl(), length)); // sparse: it costs no disk
+        editor.fixture.prompts.expectMessage(QStringLiteral("This library holds 2,147,483,648 records"));
+        editor.fixture.prompts.expectMessage(ClosesMessage);
         editor.open();
         flushDeletes();
         QVERIFY(!editor.subLib());
@@ -512,6 +522,7 @@ private slots:
         QCOMPARE(editor.caption(), QStringLiteral("Perl: Record  1 of  1"));
 
         editor.fixture.prompts.queueButton(QMessageBox::Ok);
+        editor.fixture.prompts.expectMessage(QStringLiteral(" could not be deleted: "));
         editor.click("DeleteRecord");
         flushDeletes();
         QVERIFY(editor.subLib() && editor.subLib()->isVisible());

@@ -276,6 +276,7 @@ void TestWizardCreator::refusesBadNames()
     QFETCH(QString, name);
     Editor editor;
     editor.mark(12, 4, QStringLiteral("Name?"));
+    editor.fixture.prompts.expectMessage(QStringLiteral("A code wizard needs a name"));
     editor.describeAndName(QStringLiteral("D"), name);
     QCOMPARE(editor.fixture.prompts.messages.size(), 1);
     QVERIFY(editor.fixture.prompts.messages.last().text.contains(QLatin1String("\"/\"")));
@@ -328,6 +329,7 @@ void TestWizardCreator::failedWriteKeepsTheCreatorOpen()
     QVERIFY(QDir(editor.fixture.programFolder.path()).mkdir(QStringLiteral("mywiz.cw.tpl")));
     editor.mark(12, 4, QStringLiteral("Name?"));
     editor.fixture.prompts.queueButton(QMessageBox::Yes); // replace what is there
+    editor.fixture.prompts.expectMessage(QStringLiteral("The code wizard could not be saved as "));
     editor.describeAndName(QStringLiteral("D"), QStringLiteral("mywiz"));
     QCOMPARE(editor.fixture.prompts.messages.size(), 2);
     QVERIFY(editor.fixture.prompts.messages.last().text.startsWith(
@@ -448,6 +450,7 @@ void TestWizardCreator::refusesATemplateTooLargeToRun()
     editor.window.textControl().setText(QStringLiteral("my $name = 'NAME';\r\n")
                                         + QString(int(wizardfiles::SizeLimit), QLatin1Char('#')));
     editor.mark(12, 4, QStringLiteral("Name?"));
+    editor.fixture.prompts.expectMessage(QStringLiteral("The script is too large to be a code wizard's template"));
     editor.describeAndName(QStringLiteral("D"), QStringLiteral("huge"));
     QCOMPARE(editor.fixture.prompts.messages.size(), 1);
     QVERIFY2(editor.fixture.prompts.messages.last().text.startsWith(
