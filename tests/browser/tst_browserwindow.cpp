@@ -146,6 +146,7 @@ void TestBrowserWindow::addressDialogKeepsTheLastAddress()
 void TestBrowserWindow::runWithoutTheBrowserProgramSaysWhy()
 {
     Editor editor;
+    editor.fixture.prompts.expectMessage(QStringLiteral("The browser window could not be opened."));
     editor.window.action(QStringLiteral("mnuRunCGI"))->trigger();
     editor.dialog()->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
     QVERIFY(!editor.dialog()->isVisible());
@@ -166,6 +167,7 @@ void TestBrowserWindow::browserProgramThatFailsIsReported()
     program.write("#!/bin/sh\necho 'could not connect to display :99' >&2\nexit 1\n");
     program.close();
     program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    editor.fixture.prompts.expectMessage(QStringLiteral("The browser program has ended"));
     editor.window.action(QStringLiteral("mnuRunCGI"))->trigger();
     editor.dialog()->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
     QTRY_COMPARE(editor.fixture.prompts.messages.size(), 1);
