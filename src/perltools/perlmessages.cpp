@@ -1,16 +1,34 @@
 #include "perlmessages.h"
 
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace perlmessages {
 namespace {
 
-bool startsWithAny(QStringView text, std::initializer_list<QStringView> starts)
+// Plain comparisons of UTF-16 units: the parser makes dozens per message, and Qt's general
+// comparisons cost a call each.
+bool begins(QStringView text, std::u16string_view start)
 {
-    for (QStringView start : starts)
-        if (text.startsWith(start))
+    return static_cast<size_t>(text.size()) >= start.size()
+        && std::memcmp(text.utf16(), start.data(), start.size() * sizeof(char16_t)) == 0;
+}
+
+bool ends(QStringView text, std::u16string_view end)
+{
+    return static_cast<size_t>(text.size()) >= end.size()
+        && std::memcmp(text.utf16() + text.size() - end.size(), end.data(), end.size() * sizeof(char16_t)) == 0;
+}
+
+bool startsWithAny(QStringView text, std::initializer_list<std::u16string_view> starts)
+{
+    if (text.isEmpty())
+        return false;
+    for (std::u16string_view start : starts)
+        if (start.front() == text.front().unicode() && begins(text, start))
             return true;
     return false;
 }
@@ -19,10 +37,12 @@ bool startsWithAny(QStringView text, std::initializer_list<QStringView> starts)
 // starts and ends so that no search through it is needed.
 enum Form : quint8 { Other, ErrorForm, WarningForm };
 
-bool endsWithAny(QStringView text, std::initializer_list<QStringView> ends)
+bool endsWithAny(QStringView text, std::initializer_list<std::u16string_view> endings)
 {
-    for (QStringView end : ends)
-        if (text.endsWith(end))
+    if (text.isEmpty())
+        return false;
+    for (std::u16string_view end : endings)
+        if (end.back() == text.back().unicode() && ends(text, end))
             return true;
     return false;
 }
@@ -43,16 +63,16 @@ Form formOf(QStringView head)
     if (startsWithAny(head, {u"syntax error", u"Global symbol ", u"Can't locate ", u"Compilation failed in require",
                              u"BEGIN failed--compilation aborted", u"Missing right curly", u"Unmatched right",
                              u"Can't find string terminator"})
-        || (head.startsWith(u"Bareword \"") && head.endsWith(u" in use")) || head.endsWith(u" not terminated"))
+        || (begins(head, u"Bareword \"") && ends(head, u" in use")) || ends(head, u" not terminated"))
         return ErrorForm;
     return Other;
 }
 
 bool isSummary(QStringView line, bool *compilationFailed)
 {
-    *compilationFailed = line.endsWith(u" had compilation errors.") || line.endsWith(u" has too many errors.")
-        || (line.startsWith(u"Execution of ") && line.endsWith(u" aborted due to compilation errors."));
-    return *compilationFailed || line.endsWith(u" syntax OK");
+    *compilationFailed = ends(line, u" had compilation errors.") || ends(line, u" has too many errors.")
+        || (begins(line, u"Execution of ") && ends(line, u" aborted due to compilation errors."));
+    return *compilationFailed || ends(line, u" syntax OK");
 }
 
 int readNumber(QStringView text, qsizetype *at)
@@ -78,15 +98,15 @@ struct Place {
 // The end of ", <FH> line M" or ", <FH> chunk M" at at, else at itself.
 qsizetype afterHandle(QStringView text, qsizetype at)
 {
-    if (!text.mid(at).startsWith(u", <"))
+    if (!begins(text.mid(at), u", <"))
         return at;
     const qsizetype close = text.indexOf(u'>', at + 3);
     if (close < 0)
         return at;
     qsizetype i = close + 1;
-    if (text.mid(i).startsWith(u" line "))
+    if (begins(text.mid(i), u" line "))
         i += 6;
-    else if (text.mid(i).startsWith(u" chunk "))
+    else if (begins(text.mid(i), u" chunk "))
         i += 7;
     else
         return at;
@@ -100,7 +120,7 @@ bool isPlaceEnd(QStringView rest, bool *quoteOpen)
     *quoteOpen = false;
     if (rest == u"." || rest == u" during global destruction." || rest == u", at EOF" || rest == u", at end of line")
         return true;
-    if (!rest.startsWith(u", near \""))
+    if (!begins(rest, u", near \""))
         return false;
     const QStringView quoted = rest.mid(8);
     *quoteOpen = !(quoted.size() > 0 && quoted.endsWith(u'"'));
