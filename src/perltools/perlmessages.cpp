@@ -134,7 +134,7 @@ QStringView fileBefore(QStringView text, qsizetype lineAt, const QStringList &na
     qsizetype best = -1;
     for (const QString &name : names) {
         const qsizetype start = lineAt - name.size();
-        if (start >= 4 && (best < 0 || start < best) && text.mid(start - 4, 4) == u" at "
+        if (!name.isEmpty() && start >= 4 && (best < 0 || start < best) && text.mid(start - 4, 4) == u" at "
             && text.mid(start, name.size()) == name)
             best = start;
     }
@@ -208,11 +208,12 @@ QList<Message> parse(QStringView standardError, int exitStatus, const QStringLis
         if (line.endsWith(u'\r'))
             line.chop(1);
 
+        const qsizetype lineEnd = start + line.size();
         if (open && quoteOpen) {
-            messageEnd = end;
+            messageEnd = lineEnd;
             quoteOpen = !line.endsWith(u'"');
         } else if (open && !line.isEmpty() && (line[0] == u' ' || line[0] == u'\t')) {
-            messageEnd = end;
+            messageEnd = lineEnd;
             if (const int from = runawayStart(line))
                 messages.last().runawayStart = from;
         } else if (!line.trimmed().isEmpty()) {
@@ -237,7 +238,7 @@ QList<Message> parse(QStringView standardError, int exitStatus, const QStringLis
                 messages.append(std::move(message));
                 open = true;
                 messageStart = start;
-                messageEnd = end;
+                messageEnd = lineEnd;
             }
         }
         start = next;

@@ -12,7 +12,7 @@
 // with a blank belong to it (perl's hints such as "\t(Missing semicolon on previous line?)",
 // Carp's stack frames), and so do the lines of a `near "…"` quotation that spans lines (the
 // quotation ends at a line that ends with the closing quote). The text keeps the lines as perl
-// printed them, joined by "\n", without the final line end.
+// printed them, with the line ends between them, without the final one.
 //
 // Perl's place forms, all at the end of the message's first line:
 //   MESSAGE at FILE line N.
@@ -49,7 +49,7 @@ enum class Severity { Error, Warning };
 struct Message {
     QString file;        // as perl names it; empty when the message names no place
     int line = 0;        // perl's line, from 1; 0 when the message names no place
-    QString text;        // the whole message as perl printed it, lines joined by "\n"
+    QString text;        // the whole message as perl printed it, without its final line end
     Severity severity = Severity::Warning;
     bool fromOtherFile = false; // names a file that is not one of the script's names
     int runawayStart = 0; // the line (in file) where perl suspects a runaway string starts; 0 if none

@@ -71,6 +71,7 @@ private slots:
     void messageTexts();
     void nameWithAtNeedsScriptNames();
     void crLfLineEnds();
+    void emptyScriptName();
 };
 
 // The stored outputs are those of the installed perl: a fresh run gives the same bytes.
@@ -195,15 +196,28 @@ void TestPerlMessages::nameWithAtNeedsScriptNames()
              QStringList({"W me/x.pl:3 other", "E me/x.pl:4 other"}));
 }
 
-// Output that went through a file with CR LF line ends reads the same.
+// Output that went through a file with CR LF line ends gives the same messages; a text keeps
+// the line ends between its lines as they came, and none at its end.
 void TestPerlMessages::crLfLineEnds()
 {
     const Output stored = storedOutput(QStringLiteral("runaway"));
     QString crLf = stored.standardError;
     crLf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const QStringList names{QStringLiteral("runaway.pl")};
-    QCOMPARE(describeAll(perlmessages::parse(crLf, stored.status, names)),
-             describeAll(perlmessages::parse(stored.standardError, stored.status, names)));
+    const QList<Message> fromCrLf = perlmessages::parse(crLf, stored.status, names);
+    QList<Message> expected = perlmessages::parse(stored.standardError, stored.status, names);
+    for (Message &message : expected)
+        message.text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(describeAll(fromCrLf), describeAll(expected));
+    QCOMPARE(fromCrLf, expected);
+}
+
+// An empty name among the script's names matches nothing and hides no file.
+void TestPerlMessages::emptyScriptName()
+{
+    const Output stored = storedOutput(QStringLiteral("die"));
+    QCOMPARE(describeAll(perlmessages::parse(stored.standardError, stored.status, {QString(), QStringLiteral("die.pl")})),
+             QStringList{"E die.pl:4"});
 }
 
 QTEST_GUILESS_MAIN(TestPerlMessages)
