@@ -21,7 +21,7 @@ struct ToolRequest {
     QString program;
     QStringList arguments;
     QString workingFolder;       // empty: the current folder
-    QStringList environment;     // "NAME=value" entries added to (or replacing in) this process's
+    QStringList environment;     // "NAME=value" entries over the environment of this process
     QByteArray standardInput;    // written, then the channel is closed
     int timeoutMs = 30000;       // 0: no time-out
     qint64 outputCap = 1 << 20;  // bytes kept of each of standard output and standard error
