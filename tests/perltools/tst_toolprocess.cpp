@@ -63,6 +63,7 @@ private slots:
     void outputCap();
     void crash();
     void busyWhileRunning();
+    void receiverStartsAgainThenDeletes();
     void groupEnds_data();
     void groupEnds();
 };
@@ -185,6 +186,26 @@ void TestToolProcess::busyWhileRunning()
     QVERIFY(!tool.isRunning());
     // Ready for the next run once reported.
     QCOMPARE(runToEnd(tool, perl(QStringLiteral("exit 4"))).exitCode, 4);
+}
+
+// A receiver of finished() may start the next run from its slot, and delete the object from
+// the slot of the last one.
+void TestToolProcess::receiverStartsAgainThenDeletes()
+{
+    auto *tool = new ToolProcess;
+    QList<int> codes;
+    connect(tool, &ToolProcess::finished, this, [&tool, &codes](const ToolResult &result) {
+        codes << result.exitCode;
+        if (codes.size() < 3) {
+            QVERIFY(tool->start(perl(QStringLiteral("exit %1").arg(codes.size()))));
+        } else {
+            delete tool;
+            tool = nullptr;
+        }
+    });
+    QVERIFY(tool->start(perl(QStringLiteral("exit 0"))));
+    QTRY_VERIFY_WITH_TIMEOUT(tool == nullptr, 30000);
+    QCOMPARE(codes, QList<int>({0, 1, 2}));
 }
 
 // The program starts a child that would outlive it; stop, the time-out, the program's own
