@@ -199,6 +199,18 @@ QWidget *PreferencesDialog::editorTab()
                                      &PreferencesState::backspaceEscapes));
     indentLayout->addStretch(1);
 
+    auto *perl = new QGroupBox(QStringLiteral("Perl"), page);
+    perl->setObjectName(QStringLiteral("framePerl"));
+    auto *perlLayout = new QVBoxLayout(perl);
+    perlLayout->setSpacing(4);
+    perlLayout->addWidget(stateBox(perl, "chkCheckTyping", QStringLiteral("Check syntax while typing"),
+                                   &PreferencesState::checkWhileTyping));
+    QLabel *trust = namedLabel(perl, QStringLiteral("lblCheckTyping"),
+                               QStringLiteral("perl -c runs the script's BEGIN blocks and use statements: "
+                                              "turn this on only for scripts you trust."));
+    trust->setWordWrap(true);
+    perlLayout->addWidget(trust);
+
     QPushButton *associateButton = namedButton(page, "Command1", QStringLiteral("Associate Filenames"));
     connect(associateButton, &QPushButton::clicked, this, &PreferencesDialog::associate);
 
@@ -208,6 +220,7 @@ QWidget *PreferencesDialog::editorTab()
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(frames);
+    layout->addWidget(perl);
     layout->addWidget(associateButton, 0, Qt::AlignRight);
     layout->addStretch(1);
     return page;

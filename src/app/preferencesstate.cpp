@@ -17,6 +17,7 @@ PreferencesState PreferencesState::fromStore(const Settings &settings)
     state.autoTab = settings.isOn(keys::AutoTab);
     state.colourDuringEdit = settings.isOn(keys::ColorCodeDuringEdit);
     state.dontColourOnOpen = settings.isOn(keys::ColorCodeText);
+    state.checkWhileTyping = !settings.isOn(keys::NoCheckWhileTyping);
     for (int i = 0; i < 5; ++i) {
         state.phrases[i] = settings.shortcutKey(i + 1);
         state.launches[i] = settings.launchKey(i + 1);
@@ -59,4 +60,5 @@ void PreferencesState::save(const Settings &settings)
     settings.writeFlag(keys::AutoTab, autoTab);
     settings.writeFlag(keys::AtEscape, backspaceEscapes);
     settings.write(keys::RecentFiles, recentFiles);
+    settings.writeFlag(keys::NoCheckWhileTyping, !checkWhileTyping);
 }

@@ -25,6 +25,7 @@ struct PreferencesState {
     bool autoTab = true;              // autotab
     bool backspaceEscapes = true;     // chkbkspc
     bool dontColourOnOpen = true;     // ClrCode
+    bool checkWhileTyping = false;    // chkCheckTyping: perl -c over the text as it is typed
 
     // "Shortcut Keys" and "Launch" tabs
     std::array<QString, 5> phrases;   // sc1..sc5

@@ -31,6 +31,8 @@ inline constexpr SettingKey UseColorFeatures{Options, "Use Color Features"};
 inline constexpr SettingKey ShowTipsAtStartup{Options, "Show Tips at Startup"};
 inline constexpr SettingKey StartupDialog{Options, "Startup Dialog"};
 inline constexpr SettingKey UpdateUrl{Options, "Update URL"};
+// A key never written reads "1", so the switch that must start off is stored as its negation.
+inline constexpr SettingKey NoCheckWhileTyping{Options, "No Syntax Check While Typing"};
 
 inline constexpr SettingKey FileBoxLeft{Locations, "File Box Left"};
 inline constexpr SettingKey FileBoxTop{Locations, "File Box Top"};

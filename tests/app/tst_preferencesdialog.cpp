@@ -105,6 +105,7 @@ void TstPreferencesDialog::captions_data()
         {"autotab", "Enable"},
         {"chkbkspc", "Backspace Escapes AutoTab"},
         {"Command1", "Associate Filenames"},
+        {"chkCheckTyping", "Check syntax while typing"},
         {"Label2", "You can set up to 5 user defined shortcut keys to phrases or statements you use frequently."},
         {"Label1(0)", "Crtl+F1"},
         {"Label1(4)", "Ctrl+F5"},
@@ -160,7 +161,8 @@ void TstPreferencesDialog::saveOnEmptyStoreWritesEveryKeyInOrder()
     for (int n = 1; n <= 5; ++n)
         expected << write(QStringLiteral("Launch Key%1").arg(n), Udk);
     expected << write("Use Color Features", "1") << write("ColorCodeText", "1") << write("ColorCodeDuring Edit", "1")
-             << write("AutoTab", "1") << write("AT Escape", "1") << write("Recent Files", "30");
+             << write("AutoTab", "1") << write("AT Escape", "1") << write("Recent Files", "30")
+             << write("No Syntax Check While Typing", "1"); // runs perl on the text: off until asked for
     QCOMPARE(f.store.writes, expected);
 
     QCOMPARE(saved.count(), 1);
@@ -181,9 +183,11 @@ void TstPreferencesDialog::openingShowsStoredValues()
                {"Shortcut Key3", "print \"hi\";"},
                {"Use Color Features", "0"},
                {"ColorCodeText", "0"},
-               {"ColorCodeDuring Edit", "1"}});
+               {"ColorCodeDuring Edit", "1"},
+               {"No Syntax Check While Typing", "0"}});
 
     QCOMPARE(f.line("Rfiles")->text(), QStringLiteral("12"));
+    QVERIFY(f.box("chkCheckTyping")->isChecked());
     QVERIFY(!f.box("chkfiltool")->isChecked());
     QVERIFY(f.box("chkprotool")->isChecked());
     QVERIFY(!f.box("chkbkspc")->isChecked());
