@@ -1,7 +1,7 @@
 #include "colourcoding.h"
 
 #include "editing/editorstate.h"
-#include "colourmatcher.h"
+#include "colourbacklog.h"
 #include "colourwindow.h"
 #include "document/richtextcontrol.h"
 #include "workingwindow.h"
@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QWidget>
 
-#include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int MinimumLength = 2; // the commands leave shorter scripts alone
@@ -21,6 +21,12 @@ ColourCoding::ColourCoding(QWidget *window, RichTextControl &text, ColourTable &
       m_colourWindow(new ColourWindow(colours, settings, prompts, window)),
       m_working(new WorkingWindow(window))
 {
+    RichTextControl *control = &text;
+    auto backlog = std::make_unique<ColourBacklog>(
+        [control](long from, long to) { return control->utf8Bytes(from, to); },
+        [control](const ColourBacklog::Runs &runs) { control->applyByteColourRuns(runs); });
+    m_backlog = backlog.get();
+    text.setDeferredStyles(std::move(backlog));
 }
 
 void ColourCoding::colourFromMark()
@@ -36,20 +42,9 @@ void ColourCoding::colourFromMark()
 
 void ColourCoding::pass(int start, int end)
 {
-    // Only the text the matches beginning at start..end can cover is read, with one position more
-    // on either side for the rules about positions inside CR LF and surrogate pairs: typing at the
-    // end of a long script reads a few characters, not the whole script.
-    int longest = 0;
-    for (const ColourTable::Entry &entry : m_colours.entries)
-        longest = std::max(longest, int(entry.word.size()));
-    const RichTextControl::TextPiece piece = m_text.textPiece(start - 1, end + longest + 1);
-    const QVector<ColourMatcher::Run> found =
-        ColourMatcher::runs(piece.text, start - piece.start, end - piece.start, m_colours);
-    QVector<RichTextControl::ColourRun> runs;
-    runs.reserve(found.size());
-    for (const ColourMatcher::Run &run : found)
-        runs.append(RichTextControl::ColourRun{piece.start + run.start, run.length, QColor::fromRgb(run.colour)});
-    m_text.applyColourRuns(runs);
+    // The pass is recorded, and its colours are written where the text is shown or used; the
+    // matches are searched in the UTF-8 bytes the control holds, without a copy.
+    m_backlog->add(m_colours, m_text.bytePosition(start), m_text.bytePosition(end), m_text.utf8Length());
 
     // Where the last step of the position-by-position pass leaves the selection. Moving there
     // from the first position also drops an insertion colour, as the moving caret would.

@@ -5,6 +5,7 @@
 
 struct ColourTable;
 struct EditorState;
+class ColourBacklog;
 class ColourWindow;
 class Prompts;
 class QWidget;
@@ -56,6 +57,7 @@ private:
     RichTextControl &m_text;
     ColourTable &m_colours;
     EditorState &m_state;
+    ColourBacklog *m_backlog; // owned by the text control
     ColourWindow *m_colourWindow;
     WorkingWindow *m_working;
 };

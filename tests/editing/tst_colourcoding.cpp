@@ -218,6 +218,88 @@ private slots:
         }
     }
 
+    // Passes whose colours are written only where the text is read, restyled or edited: random
+    // scripts of passes, insertions, deletions, selection colours and partial reads (a seeded
+    // table of edit scripts), checked against the naive colouring pass applied at once.
+    void putOffColoursAgreeWithNaiveColouringPassThroughEdits()
+    {
+        static const QStringList insertions = {"$", "@x", "print", "sub ", "exit;", "pr", "int", " ", "\r\n",
+                                               "\xC3\xA9", "\xF0\x9F\x98\x80", "$$", "open("};
+        oracle::Generator random(4242);
+        for (int round = 0; round < 300; ++round) {
+            BareFixture f;
+            f.colours = random.below(2) ? ColourTable::factory() : random.table();
+            QString script;
+            for (int n = random.below(4) + 1; n > 0; --n)
+                script += random.script(f.colours);
+            f.text->setText(script);
+            oracle::Model model(f.text->text());
+            QString steps;
+            for (int step = 0; step < 12; ++step) {
+                const int size = int(model.text.size());
+                const int position = oracle::caretAt(model.text, random.below(size + 1));
+                switch (random.below(6)) {
+                case 0:
+                case 1: { // a pass from the mark to the caret
+                    const int mark = random.below(position + 1);
+                    f.state.txtStart = QString::number(mark);
+                    f.text->setSelStart(position);
+                    f.coding.colourFromMark();
+                    oracle::naiveColouringPass(model, mark, position, f.colours);
+                    steps += QStringLiteral(" pass %1..%2").arg(mark).arg(position);
+                    if (random.below(3) == 0)
+                        f.colours = random.table(); // later passes with another table
+                    break;
+                }
+                case 2: { // typing: what is inserted takes the colour before it
+                    const QString inserted = insertions[random.below(int(insertions.size()))];
+                    f.text->setSelStart(position);
+                    f.text->setSelText(inserted);
+                    const int colour = position > 0 ? model.colours[position - 1] : 0;
+                    model.text.insert(position, inserted);
+                    model.colours.insert(position, int(inserted.size()), colour);
+                    steps += QStringLiteral(" insert %1 at %2").arg(inserted.toHtmlEscaped()).arg(position);
+                    break;
+                }
+                case 3: { // deleting
+                    const int end = oracle::caretAt(model.text, position + random.below(8));
+                    f.text->setSelStart(position);
+                    f.text->setSelLength(end - position);
+                    f.text->setSelText(QString());
+                    model.text.remove(position, end - position);
+                    model.colours.remove(position, end - position);
+                    steps += QStringLiteral(" delete %1..%2").arg(position).arg(end);
+                    break;
+                }
+                case 4: { // a selection colour (with nothing selected it would colour what is typed next)
+                    if (position == size)
+                        break;
+                    const int length = 1 + random.below(6);
+                    f.text->setSelStart(position);
+                    f.text->setSelLength(length);
+                    f.text->setSelColor(QColor::fromRgb(0x405060 + step));
+                    model.colourSelection(position, length, 0x405060 + step);
+                    steps += QStringLiteral(" colour %1+%2").arg(position).arg(length);
+                    break;
+                }
+                default: { // reading a few colours writes what is owed there only
+                    for (int n = random.below(3); n >= 0; --n) {
+                        const int at = random.below(size + 1);
+                        if (at < size)
+                            QCOMPARE(f.text->colourAt(at), QColor::fromRgb(model.colours[at]));
+                    }
+                    steps += QStringLiteral(" read");
+                    break;
+                }
+                }
+                QCOMPARE(f.text->text(), model.text);
+            }
+            const int difference = firstDifference(*f.text, model);
+            QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, text \"%2\",%3: differs at %4")
+                                                    .arg(round).arg(script.toHtmlEscaped(), steps).arg(difference)));
+        }
+    }
+
     // The model's position rules are the control's own: the pass done literally on the control
     // gives the same colours as on the model.
     void modelAgreesWithNaiveColouringPassOnTheControl()
