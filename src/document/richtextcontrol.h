@@ -60,6 +60,8 @@ public:
 
     // Colour of the selection; with nothing selected, of what is inserted next at the caret.
     void setSelColor(const QColor &colour);
+    // What is inserted next takes the colour before it again.
+    void dropInsertionColour() { m_insertionPosition = -1; }
     QColor colourAt(int position) const;
 
     // Font of the selection's first character, or of what is inserted next at the caret.

@@ -32,12 +32,17 @@ ColourCoding::ColourCoding(QWidget *window, RichTextControl &text, ColourTable &
 void ColourCoding::colourFromMark()
 {
     const int end = m_text.selStart();
-    bool isNumber = false;
-    const int start = m_state.txtStart.trimmed().toInt(&isNumber);
-    // The pass would fail at its first step on a mark that is no position; it then stops silently.
-    if (!isNumber || start < 0 || start > end)
+    const int start = m_state.txtStart;
+    // A mark before the start or after the caret colours nothing.
+    if (start < 0 || start > end)
         return;
     pass(start, end);
+    // Where the last step of the position-by-position pass leaves the selection. Moving there
+    // from the first position also drops an insertion colour, as the moving caret would.
+    m_text.setSelStart(start);
+    m_text.setSelStart(end);
+    for (const ColourTable::Entry &entry : m_colours.entries)
+        m_text.setSelLength(int(entry.word.size()));
 }
 
 void ColourCoding::pass(int start, int end)
@@ -45,13 +50,6 @@ void ColourCoding::pass(int start, int end)
     // The pass is recorded, and its colours are written where the text is shown or used; the
     // matches are searched in the UTF-8 bytes the control holds, without a copy.
     m_backlog->add(m_colours, m_text.bytePosition(start), m_text.bytePosition(end), m_text.utf8Length());
-
-    // Where the last step of the position-by-position pass leaves the selection. Moving there
-    // from the first position also drops an insertion colour, as the moving caret would.
-    m_text.setSelStart(start);
-    m_text.setSelStart(end);
-    for (const ColourTable::Entry &entry : m_colours.entries)
-        m_text.setSelLength(int(entry.word.size()));
 }
 
 void ColourCoding::colourWholeScript()
@@ -61,10 +59,10 @@ void ColourCoding::colourWholeScript()
         return;
     const int caret = m_text.selStart();
     m_text.setSelStart(length);
-    m_state.txtStart = QStringLiteral("0");
+    m_state.txtStart = 0;
     m_working->showMessage(WorkingCaption);
     colourFromMark();
-    m_state.txtStart = QString::number(caret);
+    m_state.txtStart = caret;
     m_text.setSelStart(caret);
     m_working->hide();
 }
@@ -75,11 +73,11 @@ void ColourCoding::colourSelection()
     if (selection == 0 || m_text.textLength() < MinimumLength)
         return;
     const int start = m_text.selStart();
-    m_state.txtStart = QString::number(start);
+    m_state.txtStart = start;
     m_text.setSelStart(start + selection);
     m_working->showMessage(WorkingCaption);
     colourFromMark();
-    m_state.txtStart = QString::number(start);
+    m_state.txtStart = start;
     m_text.setSelStart(start);
     m_working->hide();
 }
@@ -87,9 +85,15 @@ void ColourCoding::colourSelection()
 void ColourCoding::colourTyped()
 {
     const int caret = m_text.selStart();
-    colourFromMark();
+    // The caret ends where it was: it is not moved to the mark and back, which would scroll the
+    // view there and back and repaint all of it. What the moving caret would also do is done
+    // here: an insertion colour is dropped.
+    if (m_state.txtStart >= 0 && m_state.txtStart <= caret) {
+        pass(m_state.txtStart, caret);
+        m_text.dropInsertionColour();
+    }
     m_text.setSelStart(caret);
-    m_state.txtStart = QString::number(m_text.selStart());
+    m_state.txtStart = m_text.selStart();
     m_text.setSelColor(Qt::black);
 }
 

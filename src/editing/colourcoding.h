@@ -26,8 +26,8 @@ public:
 
     // Colours the matches beginning from the start mark up to the caret, both included, with
     // the live table. Leaves the selection where the position-by-position pass would: at the
-    // caret, as long as the sixth word (clipped at the end). A start mark that is not a whole
-    // number of 0 or more colours nothing.
+    // caret, as long as the sixth word (clipped at the end). A start mark below 0 or after the
+    // caret colours nothing.
     void colourFromMark();
 
     // "&Whole script": on a text of 2 or more characters; the caret returns to where it was,
@@ -49,8 +49,7 @@ public:
     WorkingWindow &workingWindow() const { return *m_working; }
 
 private:
-    // Colours the matches beginning at start..end (positions, both included) and leaves the
-    // selection where the position-by-position pass would.
+    // Colours the matches beginning at start..end (positions, both included); the selection stays.
     void pass(int start, int end);
 
     QWidget *m_window;

@@ -136,7 +136,7 @@ private slots:
             oracle::Model model(f.text->text());
             const int size = int(model.text.size());
             precolour(random, *f.text, model);
-            f.state.txtStart = QStringLiteral("7");
+            f.state.txtStart = 7;
             const QByteArray where = QStringLiteral("round %1, text \"%2\"").arg(round).arg(model.text).toUtf8();
 
             switch (random.below(4)) {
@@ -150,7 +150,7 @@ private slots:
                     oracle::naiveColouringPass(model, 0, size, f.colours);
                 QVERIFY2(f.text->selStart() == caret && f.text->selLength() == (size >= 2 ? 0 : length),
                          where.constData());
-                QCOMPARE(f.state.txtStart, size >= 2 ? QString::number(caret) : QStringLiteral("7"));
+                QCOMPARE(f.state.txtStart, size >= 2 ? caret : 7);
                 break;
             }
             case 1: { // Selected Text
@@ -163,21 +163,19 @@ private slots:
                 if (runs)
                     oracle::naiveColouringPass(model, start, start + length, f.colours);
                 QVERIFY2(f.text->selStart() == start && f.text->selLength() == (runs ? 0 : length), where.constData());
-                QCOMPARE(f.state.txtStart, runs ? QString::number(start) : QStringLiteral("7"));
+                QCOMPARE(f.state.txtStart, runs ? start : 7);
                 break;
             }
             default: { // typing, and the pass on its own: from the mark to the caret
                 const int mark = random.below(size + 2) - 1;
-                f.state.txtStart = random.below(10) == 0 ? QStringLiteral("x") : QString::number(mark);
+                f.state.txtStart = mark;
                 f.text->setSelStart(random.below(size + 1));
                 const int caret = f.text->selStart();
-                bool isNumber = false;
-                const int from = f.state.txtStart.toInt(&isNumber);
-                if (isNumber && from >= 0 && from <= caret)
-                    oracle::naiveColouringPass(model, from, caret, f.colours);
+                if (mark >= 0 && mark <= caret)
+                    oracle::naiveColouringPass(model, mark, caret, f.colours);
                 f.coding.colourTyped();
                 QVERIFY2(f.text->selStart() == caret && f.text->selLength() == 0, where.constData());
-                QCOMPARE(f.state.txtStart, QString::number(caret));
+                QCOMPARE(f.state.txtStart, caret);
                 break;
             }
             }
@@ -205,13 +203,13 @@ private slots:
             precolour(random, *f.text, model);
             const int caret = size - random.below(30);
             const int mark = caret - random.below(30);
-            f.state.txtStart = QString::number(mark);
+            f.state.txtStart = mark;
             f.text->setSelStart(caret);
             const int snapped = f.text->selStart();
             oracle::naiveColouringPass(model, mark, snapped, f.colours);
             f.coding.colourTyped();
             QCOMPARE(f.text->selStart(), snapped);
-            QCOMPARE(f.state.txtStart, QString::number(snapped));
+            QCOMPARE(f.state.txtStart, snapped);
             const int difference = firstDifference(*f.text, model);
             QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, mark %2, caret %3, differs at %4")
                                                     .arg(round).arg(mark).arg(snapped).arg(difference)));
@@ -242,7 +240,7 @@ private slots:
                 case 0:
                 case 1: { // a pass from the mark to the caret
                     const int mark = random.below(position + 1);
-                    f.state.txtStart = QString::number(mark);
+                    f.state.txtStart = mark;
                     f.text->setSelStart(position);
                     f.coding.colourFromMark();
                     oracle::naiveColouringPass(model, mark, position, f.colours);
@@ -361,8 +359,8 @@ private slots:
                                                                << "4....333" << 5 << "5" << false;
         QTest::newRow("typed: caret before the mark colours nothing")
             << "typed" << "sub " << 4 << 0 << "10" << "...." << 4 << "4" << false;
-        QTest::newRow("typed: a mark that is no number colours nothing")
-            << "typed" << "print " << 6 << 0 << "12a" << "......" << 6 << "6" << false;
+        QTest::newRow("typed: a mark before the start colours nothing")
+            << "typed" << "print " << 6 << 0 << "-1" << "......" << 6 << "6" << false;
     }
     void commands()
     {
@@ -379,7 +377,7 @@ private slots:
         WindowFixture f;
         f.text.setText(text);
         f.select(selStart, selLength);
-        f.window.state.txtStart = mark;
+        f.window.state.txtStart = mark.toInt();
         if (command == QLatin1String("typed"))
             f.coding.colourTyped();
         else
@@ -389,7 +387,7 @@ private slots:
         QCOMPARE(f.text.text(), text);
         QCOMPARE(f.text.selStart(), caret);
         QCOMPARE(f.text.selLength(), selLength > 0 && !working ? selLength : 0);
-        QCOMPARE(f.window.state.txtStart, markAfter);
+        QCOMPARE(QString::number(f.window.state.txtStart), markAfter);
         QCOMPARE(f.working.captions, working ? QStringList{ColourCoding::WorkingCaption} : QStringList());
         QVERIFY(!f.coding.workingWindow().isVisible());
         QCOMPARE(f.coding.workingWindow().objectName(), QStringLiteral("Working"));
