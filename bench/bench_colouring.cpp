@@ -1,26 +1,26 @@
-// Colouring the six colour words over a whole script: the "Whole script" command on a text
-// control with the colours applied, the match finder alone, and, for comparison, the pass done
-// position by position on the control (on a small script; its time per megabyte is reported).
-// The scripts are generated in memory from typical Perl lines with the factory colour table.
+// Colouring the six colour words through the painted main window: the "Whole script" command until
+// the text is repainted, the same with every colour read afterwards, the first Space after ctrl+End
+// (a pass from the start of the script); the match finder alone on UTF-16 and on UTF-8; and, for
+// comparison, the pass done position by position on the control (on a small script; its time per
+// megabyte is reported). The scripts are generated in memory from typical Perl lines; the colour
+// table is the factory one.
 //
 //   bench_colouring [benchmark options...]
-#include "editing/editorstate.h"
-#include "settings/inisettingsstore.h"
-#include "settings/settings.h"
+#include "benchsupport.h"
+#include "benchwindow.h"
 #include "document/richtextcontrol.h"
 #include "editing/colourcoding.h"
 #include "editing/colourmatcher.h"
 #include "editing/colourtable.h"
-#include "platform/prompts.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -78,46 +78,64 @@ const QString &scriptOf(int bytes)
     return found->second;
 }
 
-class NoPrompts : public Prompts {
-public:
-    QMessageBox::StandardButton message(const Message &) override { return QMessageBox::Ok; }
-    std::optional<QString> openFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest &) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor &) override { return std::nullopt; }
-    std::optional<QString> text(const QString &, const QString &, const QString &) override { return std::nullopt; }
-};
-
-// A main window stand-in with the script's text control and the colouring controller.
+// The painted main window on a script, caret at its end, start mark at 0: as after opening the
+// script and ctrl+End.
 struct Editor {
-    QTemporaryDir folder;
-    IniSettingsStore store{folder.filePath(QStringLiteral("ondrel.ini"))};
-    Settings settings{store};
-    NoPrompts prompts;
-    QWidget window;
-    RichTextControl *text = new RichTextControl(&window);
-    ColourTable colours = ColourTable::factory();
-    EditorState state;
-    ColourCoding coding{&window, *text, colours, settings, prompts, state};
+    PaintedWindow painted;
+    RichTextControl &text = painted.text();
 
-    explicit Editor(const QString &script)
+    explicit Editor(const QString &script) { load(script); }
+    void load(const QString &script)
     {
-        window.resize(1000, 700);
-        text->resize(1000, 700);
-        window.show();
-        text->setText(script);
-        QApplication::processEvents();
+        text.setText(script);
+        painted.window().state.txtStart = 0;
+        text.setSelStart(text.textLength());
+        processUntilIdle();
     }
+    ColourCoding &coding() { return *painted.window().findChild<ColourCoding *>(); }
 };
 
-
-void BM_WholeScriptApplied(benchmark::State &state)
+// "Whole script" until the text is repainted.
+void BM_WholeScript(benchmark::State &state)
 {
     const int bytes = int(state.range(0));
     Editor editor(scriptOf(bytes));
-    for (auto _ : state)
-        editor.coding.colourWholeScript();
+    for (auto _ : state) {
+        if (!editor.painted.repaintAfter([&] { editor.coding().colourWholeScript(); }))
+            state.SkipWithError("no repaint");
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-    state.counters["runs"] = double(ColourMatcher::runs(scriptOf(bytes), 0, bytes, editor.colours).size());
+}
+
+// "Whole script", then every colour of the text read (as saving it as rich text does), on a
+// black script each time.
+void BM_WholeScriptAllColoursRead(benchmark::State &state)
+{
+    const int bytes = int(state.range(0));
+    Editor editor(scriptOf(bytes));
+    for (auto _ : state) {
+        editor.coding().colourWholeScript();
+        benchmark::DoNotOptimize(editor.text.colourRuns(0, editor.text.textLength()).size());
+        state.PauseTiming();
+        editor.load(scriptOf(bytes));
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+// The first Space after opening the script and ctrl+End: the colouring pass runs from the start
+// mark 0 to the end; until the text is repainted. The script is loaded again, untimed, each time.
+void BM_FirstSpaceAfterJump(benchmark::State &state)
+{
+    const int bytes = int(state.range(0));
+    Editor editor(scriptOf(bytes));
+    for (auto _ : state) {
+        if (!editor.painted.repaintAfter([&] { QTest::keyClick(&editor.text, Qt::Key_Space); }))
+            state.SkipWithError("no repaint");
+        state.PauseTiming();
+        editor.load(scriptOf(bytes));
+        state.ResumeTiming();
+    }
 }
 
 void BM_Matcher(benchmark::State &state)
@@ -135,13 +153,29 @@ void BM_Matcher(benchmark::State &state)
     state.counters["runs"] = double(runs);
 }
 
+void BM_Utf8Matcher(benchmark::State &state)
+{
+    const int bytes = int(state.range(0));
+    const QByteArray script = scriptOf(bytes).toUtf8();
+    const ColourTable table = ColourTable::factory();
+    const ColourMatcher::Utf8Words words(table);
+    qsizetype runs = 0;
+    for (auto _ : state) {
+        const QVector<ColourMatcher::Run> found = ColourMatcher::utf8Runs(script, 0, int(script.size()), table, words);
+        runs = found.size();
+        benchmark::DoNotOptimize(found.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["runs"] = double(runs);
+}
+
 // The naive pass: per position a caret move and six selections, read and compared,
 // plus a colour change per match, all on the control.
 void BM_NaivePassOnControl(benchmark::State &state)
 {
     const int bytes = int(state.range(0));
     Editor editor(scriptOf(bytes));
-    RichTextControl &text = *editor.text;
+    RichTextControl &text = editor.text;
     const ColourTable table = ColourTable::factory();
     const int end = int(text.text().size());
     for (auto _ : state) {
@@ -164,8 +198,11 @@ constexpr int OneMB = 1 << 20;
 
 } // namespace
 
-BENCHMARK(BM_WholeScriptApplied)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScript)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScriptAllColoursRead)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSpaceAfterJump)->Arg(OneMB)->Arg(10 * OneMB)->Arg(30 * OneMB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Matcher)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8Matcher)->Arg(OneMB)->Arg(10 * OneMB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaivePassOnControl)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The offscreen platform warns each time the Working window is shown.
@@ -177,7 +214,8 @@ void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext &, const QS
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreenWarnings);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -74,7 +74,7 @@ struct SearchWindow {
     void fromTheStart()
     {
         painted.text().setSelStart(0);
-        painted.window().state.txtStart = QStringLiteral("0");
+        painted.window().state.txtStart = 0;
         processUntilIdle();
     }
 };

@@ -29,12 +29,12 @@ void typeKeys(benchmark::State &state)
     const bool passes = state.range(2); // Space and Enter in turn, each one a colouring pass
     PaintedWindow painted;
     RichTextControl &text = painted.text();
-    painted.window().state.txtStart = QStringLiteral("0");
+    painted.window().state.txtStart = 0;
     text.setText(g_scripts.script(ascii));
     const int length = text.textLength();
     const int caret = atTheEnd ? length : 0;
     text.setSelStart(caret);
-    painted.window().state.txtStart = QString::number(caret);
+    painted.window().state.txtStart = caret;
     processUntilIdle();
 
     static const Qt::Key keys[] = {Qt::Key_P, Qt::Key_R, Qt::Key_I, Qt::Key_N, Qt::Key_T,

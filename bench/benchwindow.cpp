@@ -28,6 +28,8 @@ PaintedWindow::PaintedWindow()
     : m_window(m_fixture.context), m_paints(new PaintCounter(m_window.textControl().viewport()))
 {
     m_fixture.skipFirstRunTipsAndWelcome();
+    // The colour words a later start reads: the ones the first start wrote.
+    m_fixture.context.colours = ColourTable::factory();
     m_window.resize(1000, 700);
     m_window.show();
     if (!QTest::qWaitForWindowExposed(&m_window))

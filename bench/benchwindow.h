@@ -8,7 +8,8 @@
 class RichTextControl;
 
 // The main window as the user has it, for benchmarks of editing commands: shown, with its
-// typing aids and colouring while typing, test doubles for the services. A command is timed
+// typing aids and colouring while typing with the factory colour words, test doubles for the
+// services. A command is timed
 // up to the repaint of the text that follows it.
 class PaintedWindow {
 public:

@@ -63,7 +63,7 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     m_typingAids = std::make_unique<TypingAids>(*this, context, m_commands, *m_popup, *m_status,
                                                 [this](int line) { m_palettes->showEditingLine(line); });
     connect(m_document, &DocumentController::scriptOpened, this, [this] {
-        state.txtStart = QString::number(m_text->selStart());
+        state.txtStart = m_text->selStart();
         state.indent.tabs = 0;
     });
     connect(m_document, &DocumentController::endAllowed, this, &EditorWindow::endProgram);

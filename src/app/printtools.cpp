@@ -21,6 +21,8 @@ void definePrintCommands(CommandRegistry &commands, EditorHost &host, EditorCont
             *window = new PrintWindow(context.services.printer, context.services.prompts, host.textControl(),
                                       [&host] { return host.document().currentFile(); }, host.hostWindow());
         }
+        // Scintilla prints the styles it holds: colours still put off are written first.
+        host.textControl().completeStyles();
         (*window)->open();
     });
     commands.define(Command::PrinterSetup, [&host, &context] {

@@ -69,7 +69,7 @@ bool TypingAids::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonRelease:
         if (watched == text->viewport())
-            m_host.editorState().txtStart = QString::number(caret());
+            m_host.editorState().txtStart = caret();
         break;
     case QEvent::MouseMove:
         if (watched == text->viewport()) {
@@ -109,7 +109,7 @@ void TypingAids::keyReleased(Qt::Key keyCode)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Left:
-        state.txtStart = QString::number(caret());
+        state.txtStart = caret();
         showLine();
         break;
     default:

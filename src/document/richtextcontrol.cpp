@@ -7,8 +7,6 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
-#include <QHash>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -79,6 +77,17 @@ long RichTextControl::sci(unsigned int message, unsigned long wParam, long lPara
     return SendScintilla(message, wParam, lParam);
 }
 
+void RichTextControl::setDeferredStyles(std::unique_ptr<DeferredStyles> deferred)
+{
+    m_deferred = std::move(deferred);
+}
+
+void RichTextControl::completeStyles(long from, long to) const
+{
+    if (m_deferred)
+        m_deferred->complete(from, to);
+}
+
 // ---- positions ----
 
 long RichTextControl::toByte(int position) const
@@ -133,6 +142,8 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
 {
     ChangeScope scope(this);
     m_insertionPosition = -1;
+    if (m_deferred)
+        m_deferred->clear();
     // No undo record of the old or the new text: the history starts empty anyway, and a
     // 10 MB script would otherwise be copied into it.
     sci(SCI_SETUNDOCOLLECTION, 0);
@@ -233,6 +244,7 @@ void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QStr
 
 int RichTextControl::styleAt(long byte) const
 {
+    completeStyles(byte, byte + 1);
     return int(sci(SCI_GETSTYLEAT, byte) & 0xFF);
 }
 
@@ -321,6 +333,7 @@ void RichTextControl::changeSelectionStyle(Edit edit)
         m_insertionPosition = start;
         return;
     }
+    completeStyles(start, end);
     std::array<int, StyleTable::Count> mapped;
     mapped.fill(-1);
     restyle(start, end, [&](long, int old) {
@@ -376,61 +389,113 @@ void RichTextControl::setSelFontSize(int points)
 
 void RichTextControl::applyColourRuns(const QVector<ColourRun> &runs)
 {
-    struct ByteRun {
-        long from;
-        long to;
-        QRgb colour;
-    };
-    QVector<ByteRun> byteRuns;
+    QVector<ByteColourRun> byteRuns;
     byteRuns.reserve(runs.size());
     ByteMapper mapper(*this);
-    long from = LONG_MAX;
-    long to = 0;
     for (const ColourRun &run : runs) {
         if (run.length <= 0)
             continue;
         const long start = mapper.map(run.start);
         const long end = mapper.map(run.start + run.length);
-        if (start >= end)
-            continue;
-        byteRuns.append(ByteRun{start, end, run.colour.rgb()});
-        from = std::min(from, start);
-        to = std::max(to, end);
+        if (start < end)
+            byteRuns.append(ByteColourRun{start, end - start, run.colour.rgb()});
     }
-    if (byteRuns.isEmpty())
+    for (const ByteColourRun &run : byteRuns)
+        completeStyles(run.start, run.start + run.length);
+    // Later runs win where runs overlap: a stable sort keeps their order among equal starts,
+    // and each run is cut back where a later one begins inside it.
+    std::stable_sort(byteRuns.begin(), byteRuns.end(),
+                     [](const ByteColourRun &a, const ByteColourRun &b) { return a.start < b.start; });
+    bool apart = true;
+    for (int i = 1; i < byteRuns.size() && apart; ++i)
+        apart = byteRuns[i - 1].start + byteRuns[i - 1].length <= byteRuns[i].start;
+    if (apart) {
+        applyByteColourRuns(byteRuns);
         return;
+    }
+    // Overlapping runs (callers other than the colouring pass): applied one after the other.
+    for (const ColourRun &run : runs) {
+        const long start = mapper.map(run.start);
+        const long end = mapper.map(run.start + std::max(run.length, 0));
+        if (start < end)
+            applyByteColourRuns({ByteColourRun{start, end - start, run.colour.rgb()}});
+    }
+}
 
-    // The new style of every byte of the touched range, later runs winning; bytes between runs
-    // keep theirs. Each (old style, colour) pair is looked up once.
-    QByteArray styled(2 * (to - from) + 2, Qt::Uninitialized);
-    SendScintilla(SCI_GETSTYLEDTEXT, from, to, styled.data());
-    QByteArray styleBytes(to - from, Qt::Uninitialized);
-    char *const styles = styleBytes.data();
-    for (long i = 0; i < to - from; ++i)
-        styles[i] = styled.constData()[2 * i + 1];
-    styled = QByteArray();
-    QHash<QRgb, std::array<int, StyleTable::Count>> mapped;
-    for (const ByteRun &run : byteRuns) {
-        auto found = mapped.find(run.colour);
-        if (found == mapped.end()) {
-            std::array<int, StyleTable::Count> none;
-            none.fill(-1);
-            found = mapped.insert(run.colour, none);
+QByteArrayView RichTextControl::utf8Bytes(long from, long to) const
+{
+    from = std::clamp(from, 0L, sci(SCI_GETLENGTH));
+    to = std::clamp(to, from, sci(SCI_GETLENGTH));
+    const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, from, to - from));
+    return QByteArrayView(bytes, to - from);
+}
+
+void RichTextControl::applyByteColourRuns(const QVector<ByteColourRun> &runs)
+{
+    // Runs close together are restyled as one piece of at most PieceBytes; a wider gap starts a
+    // new piece, so the text between far-apart runs is not read.
+    constexpr long PieceBytes = 1 << 16;
+    constexpr long GapBytes = 256;
+    QByteArray buffer;
+    ColourStyles mapped;
+    const ByteColourRun *run = runs.constData();
+    const ByteColourRun *const end = run + runs.size();
+    while (run != end) {
+        const ByteColourRun *last = run + 1;
+        long to = run->start + run->length;
+        while (last != end && last->start - to <= GapBytes && last->start + last->length - run->start <= PieceBytes) {
+            to = last->start + last->length;
+            ++last;
         }
-        std::array<int, StyleTable::Count> &map = *found;
-        for (long byte = run.from; byte < run.to; ++byte) {
-            const int old = static_cast<unsigned char>(styles[byte - from]);
-            if (map[old] < 0) {
+        restyleRuns(run, last, buffer, mapped);
+        run = last;
+    }
+    sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
+}
+
+void RichTextControl::restyleRuns(const ByteColourRun *first, const ByteColourRun *last, QByteArray &buffer,
+                                  ColourStyles &mapped)
+{
+    const long from = first->start;
+    const long to = (last - 1)->start + (last - 1)->length;
+    const long length = to - from;
+    if (buffer.size() < 2 * length + 2)
+        buffer.resize(2 * length + 2);
+    SendScintilla(SCI_GETSTYLEDTEXT, from, to, buffer.data());
+    // Styles in place over the first half of the buffer: byte i's style sits at 2i + 1 >= i.
+    char *const styles = buffer.data();
+    for (long i = 0; i < length; ++i)
+        styles[i] = styles[2 * i + 1];
+    long changedFrom = LONG_MAX;
+    long changedTo = -1;
+    for (const ByteColourRun *run = first; run != last; ++run) {
+        // The style of each (old style, colour) pair is looked up once; a pass has six colours.
+        auto colourStyles = std::find_if(mapped.begin(), mapped.end(),
+                                   [run](const auto &entry) { return entry.first == run->colour; });
+        if (colourStyles == mapped.end()) {
+            mapped.emplace_back(run->colour, std::array<int, StyleTable::Count>{});
+            colourStyles = mapped.end() - 1;
+            colourStyles->second.fill(-1);
+        }
+        for (long byte = run->start - from; byte < run->start - from + run->length; ++byte) {
+            const int old = static_cast<unsigned char>(styles[byte]);
+            int &style = colourStyles->second[old];
+            if (style < 0) {
                 StyleKey key = m_styles.at(old);
-                key.colour = run.colour;
-                map[old] = styleFor(key);
+                key.colour = run->colour;
+                style = styleFor(key);
             }
-            styles[byte - from] = char(map[old]);
+            if (style != old) {
+                styles[byte] = char(style);
+                changedFrom = std::min(changedFrom, byte);
+                changedTo = byte;
+            }
         }
     }
-    sci(SCI_STARTSTYLING, from, 0xFF);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(to - from), styleBytes.constData());
-    sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
+    if (changedTo < 0)
+        return;
+    sci(SCI_STARTSTYLING, from + changedFrom, 0xFF);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(changedTo + 1 - changedFrom), styles + changedFrom);
 }
 
 QVector<RichTextControl::ColourRun> RichTextControl::colourRuns(int from, int to) const
@@ -441,6 +506,7 @@ QVector<RichTextControl::ColourRun> RichTextControl::colourRuns(int from, int to
     QVector<ColourRun> runs;
     if (length <= 0)
         return runs;
+    completeStyles(start, start + length);
     QByteArray styled(2 * length + 2, Qt::Uninitialized);
     SendScintilla(SCI_GETSTYLEDTEXT, start, start + length, styled.data());
     // Counted in UTF-16 units as positions are; a 4-byte UTF-8 character is two.
@@ -477,6 +543,9 @@ void RichTextControl::onModified(int position, int type, const char *, int lengt
         return;
     // The change before this one is complete now.
     flushInsertedStyle();
+    if (m_deferred)
+        m_deferred->textChanging(position, (type & SC_MOD_BEFOREDELETE) ? length : 0,
+                                 (type & SC_MOD_BEFOREINSERT) ? length : 0);
     if (type & SC_MOD_BEFOREINSERT) {
         // Scintilla inserts with style 0; the text gets the colour of the text it joins,
         // applied once it is in (the characters before it do not change meanwhile).
@@ -614,6 +683,18 @@ void RichTextControl::removeSelectedText()
 {
     ChangeScope scope(this);
     QsciScintilla::removeSelectedText();
+}
+
+void RichTextControl::paintEvent(QPaintEvent *event)
+{
+    // The lines on screen get the styles put off for them; a line is laid out as a whole.
+    if (m_deferred) {
+        const long firstShown = sci(SCI_GETFIRSTVISIBLELINE);
+        const long first = sci(SCI_DOCLINEFROMVISIBLE, firstShown);
+        const long last = sci(SCI_DOCLINEFROMVISIBLE, firstShown + sci(SCI_LINESONSCREEN) + 1);
+        completeStyles(sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last) + 2);
+    }
+    QsciScintilla::paintEvent(event);
 }
 
 void RichTextControl::keyPressEvent(QKeyEvent *event)

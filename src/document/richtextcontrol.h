@@ -1,17 +1,24 @@
 #pragma once
 
+#include "deferredstyles.h"
 #include "styletable.h"
 #include "textmarks.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QVector>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 // The script's text control: a Scintilla editor addressed the way the editor's commands count.
 // Positions are UTF-16 indexes into text(), where every line break is CR LF and counts two.
@@ -53,6 +60,8 @@ public:
 
     // Colour of the selection; with nothing selected, of what is inserted next at the caret.
     void setSelColor(const QColor &colour);
+    // What is inserted next takes the colour before it again.
+    void dropInsertionColour() { m_insertionPosition = -1; }
     QColor colourAt(int position) const;
 
     // Font of the selection's first character, or of what is inserted next at the caret.
@@ -84,6 +93,26 @@ public:
         QColor colour;
     };
     void applyColourRuns(const QVector<ColourRun> &runs);
+    // The same for runs of the UTF-8 text, in byte offsets of utf8Text(). Only the bytes whose
+    // colour changes are restyled, and the styles are read piece by piece where runs are, so
+    // colouring text that already has its colours costs a read, not a write.
+    struct ByteColourRun {
+        long start = 0;
+        long length = 0;
+        QRgb colour = 0;
+    };
+    void applyByteColourRuns(const QVector<ByteColourRun> &runs);
+    // Styling put off until it is needed (the colouring passes); the control has it written
+    // before it paints, reads or changes styles, and tells it of every text change.
+    void setDeferredStyles(std::unique_ptr<DeferredStyles> deferred);
+    // Writes all styling still put off, for readers of the styles that go round the control
+    // (printing through Scintilla).
+    void completeStyles() const { completeStyles(0, sci(SCI_GETLENGTH)); }
+    // The byte offset in utf8Text() of a position, and the bytes between two offsets as the
+    // control holds them: no copy, valid until the text changes.
+    long bytePosition(int position) const { return toByte(position); }
+    long utf8Length() const { return sci(SCI_GETLENGTH); }
+    QByteArrayView utf8Bytes(long from, long to) const;
     // The colours of the text from `from` to `to` (bounds taken as textPiece takes them), one run
     // per stretch of one colour, black included; positions as above.
     QVector<ColourRun> colourRuns(int from, int to) const;
@@ -127,6 +156,7 @@ signals:
     void change();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -141,6 +171,7 @@ private:
     using StyleKey = StyleTable::Key;
 
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    void completeStyles(long from, long to) const;
     long toByte(int position) const;
     int toPosition(long byte) const;
     int styleAt(long byte) const;
@@ -151,6 +182,9 @@ private:
     void restyle(long from, long to, Transform transform);
     template <typename Edit>
     void changeSelectionStyle(Edit edit);
+    // For each colour met, the style each old style becomes in it (-1: not looked up yet).
+    using ColourStyles = std::vector<std::pair<QRgb, std::array<int, StyleTable::Count>>>;
+    void restyleRuns(const ByteColourRun *first, const ByteColourRun *last, QByteArray &buffer, ColourStyles &mapped);
     void replaceAll(const QByteArray &utf8);
     void noteTextChange();
     void forgetInsertionStyleUnlessAt(long byte);
@@ -160,6 +194,7 @@ private:
     void onStyleNeeded(int position);
     void onUpdateUi(int updated);
 
+    std::unique_ptr<DeferredStyles> m_deferred;
     QFont m_baseFont;
     TextMarks *m_marks = nullptr;
     StyleTable m_styles;

@@ -1,7 +1,7 @@
 #include "colourcoding.h"
 
 #include "editing/editorstate.h"
-#include "colourmatcher.h"
+#include "colourbacklog.h"
 #include "colourwindow.h"
 #include "document/richtextcontrol.h"
 #include "workingwindow.h"
@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QWidget>
 
-#include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int MinimumLength = 2; // the commands leave shorter scripts alone
@@ -21,42 +21,35 @@ ColourCoding::ColourCoding(QWidget *window, RichTextControl &text, ColourTable &
       m_colourWindow(new ColourWindow(colours, settings, prompts, window)),
       m_working(new WorkingWindow(window))
 {
+    RichTextControl *control = &text;
+    auto backlog = std::make_unique<ColourBacklog>(
+        [control](long from, long to) { return control->utf8Bytes(from, to); },
+        [control](const ColourBacklog::Runs &runs) { control->applyByteColourRuns(runs); });
+    m_backlog = backlog.get();
+    text.setDeferredStyles(std::move(backlog));
 }
 
 void ColourCoding::colourFromMark()
 {
     const int end = m_text.selStart();
-    bool isNumber = false;
-    const int start = m_state.txtStart.trimmed().toInt(&isNumber);
-    // The pass would fail at its first step on a mark that is no position; it then stops silently.
-    if (!isNumber || start < 0 || start > end)
+    const int start = m_state.txtStart;
+    // A mark before the start or after the caret colours nothing.
+    if (start < 0 || start > end)
         return;
     pass(start, end);
-}
-
-void ColourCoding::pass(int start, int end)
-{
-    // Only the text the matches beginning at start..end can cover is read, with one position more
-    // on either side for the rules about positions inside CR LF and surrogate pairs: typing at the
-    // end of a long script reads a few characters, not the whole script.
-    int longest = 0;
-    for (const ColourTable::Entry &entry : m_colours.entries)
-        longest = std::max(longest, int(entry.word.size()));
-    const RichTextControl::TextPiece piece = m_text.textPiece(start - 1, end + longest + 1);
-    const QVector<ColourMatcher::Run> found =
-        ColourMatcher::runs(piece.text, start - piece.start, end - piece.start, m_colours);
-    QVector<RichTextControl::ColourRun> runs;
-    runs.reserve(found.size());
-    for (const ColourMatcher::Run &run : found)
-        runs.append(RichTextControl::ColourRun{piece.start + run.start, run.length, QColor::fromRgb(run.colour)});
-    m_text.applyColourRuns(runs);
-
     // Where the last step of the position-by-position pass leaves the selection. Moving there
     // from the first position also drops an insertion colour, as the moving caret would.
     m_text.setSelStart(start);
     m_text.setSelStart(end);
     for (const ColourTable::Entry &entry : m_colours.entries)
         m_text.setSelLength(int(entry.word.size()));
+}
+
+void ColourCoding::pass(int start, int end)
+{
+    // The pass is recorded, and its colours are written where the text is shown or used; the
+    // matches are searched in the UTF-8 bytes the control holds, without a copy.
+    m_backlog->add(m_colours, m_text.bytePosition(start), m_text.bytePosition(end), m_text.utf8Length());
 }
 
 void ColourCoding::colourWholeScript()
@@ -66,10 +59,10 @@ void ColourCoding::colourWholeScript()
         return;
     const int caret = m_text.selStart();
     m_text.setSelStart(length);
-    m_state.txtStart = QStringLiteral("0");
+    m_state.txtStart = 0;
     m_working->showMessage(WorkingCaption);
     colourFromMark();
-    m_state.txtStart = QString::number(caret);
+    m_state.txtStart = caret;
     m_text.setSelStart(caret);
     m_working->hide();
 }
@@ -80,11 +73,11 @@ void ColourCoding::colourSelection()
     if (selection == 0 || m_text.textLength() < MinimumLength)
         return;
     const int start = m_text.selStart();
-    m_state.txtStart = QString::number(start);
+    m_state.txtStart = start;
     m_text.setSelStart(start + selection);
     m_working->showMessage(WorkingCaption);
     colourFromMark();
-    m_state.txtStart = QString::number(start);
+    m_state.txtStart = start;
     m_text.setSelStart(start);
     m_working->hide();
 }
@@ -92,9 +85,15 @@ void ColourCoding::colourSelection()
 void ColourCoding::colourTyped()
 {
     const int caret = m_text.selStart();
-    colourFromMark();
+    // The caret ends where it was: it is not moved to the mark and back, which would scroll the
+    // view there and back and repaint all of it. What the moving caret would also do is done
+    // here: an insertion colour is dropped.
+    if (m_state.txtStart >= 0 && m_state.txtStart <= caret) {
+        pass(m_state.txtStart, caret);
+        m_text.dropInsertionColour();
+    }
     m_text.setSelStart(caret);
-    m_state.txtStart = QString::number(m_text.selStart());
+    m_state.txtStart = m_text.selStart();
     m_text.setSelColor(Qt::black);
 }
 

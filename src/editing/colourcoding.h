@@ -5,6 +5,7 @@
 
 struct ColourTable;
 struct EditorState;
+class ColourBacklog;
 class ColourWindow;
 class Prompts;
 class QWidget;
@@ -25,8 +26,8 @@ public:
 
     // Colours the matches beginning from the start mark up to the caret, both included, with
     // the live table. Leaves the selection where the position-by-position pass would: at the
-    // caret, as long as the sixth word (clipped at the end). A start mark that is not a whole
-    // number of 0 or more colours nothing.
+    // caret, as long as the sixth word (clipped at the end). A start mark below 0 or after the
+    // caret colours nothing.
     void colourFromMark();
 
     // "&Whole script": on a text of 2 or more characters; the caret returns to where it was,
@@ -48,14 +49,14 @@ public:
     WorkingWindow &workingWindow() const { return *m_working; }
 
 private:
-    // Colours the matches beginning at start..end (positions, both included) and leaves the
-    // selection where the position-by-position pass would.
+    // Colours the matches beginning at start..end (positions, both included); the selection stays.
     void pass(int start, int end);
 
     QWidget *m_window;
     RichTextControl &m_text;
     ColourTable &m_colours;
     EditorState &m_state;
+    ColourBacklog *m_backlog; // owned by the text control
     ColourWindow *m_colourWindow;
     WorkingWindow *m_working;
 };

@@ -2,8 +2,6 @@
 
 #include "document/caretposition.h"
 
-#include <QStringMatcher>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -11,21 +9,44 @@
 
 namespace {
 
+// A text the matcher searches: UTF-16 (QStringView) or UTF-8 bytes (QByteArrayView). A match
+// neither begins nor ends between CR and LF or inside a character.
+bool isValidPosition(QStringView text, int position)
+{
+    return ::caretposition::isValid(text, position);
+}
+
+bool isValidPosition(QByteArrayView text, int position)
+{
+    if (position <= 0 || position >= text.size())
+        return true;
+    const char at = text[position];
+    const bool continuation = (static_cast<unsigned char>(at) & 0xC0) == 0x80;
+    return !continuation && !(text[position - 1] == '\r' && at == '\n');
+}
+
+// The position, when it is not valid, moved back to the start of the line end or character.
+template <typename View>
+int validStart(View text, int position)
+{
+    while (!isValidPosition(text, position))
+        --position;
+    return position;
+}
+
 // The starts of one word's matches, ascending, that begin from `from` and fit before the end.
+template <typename View>
 class WordHits {
 public:
-    WordHits(QStringView text, const QString &word, int from, int to)
+    WordHits() = default;
+    WordHits(View text, View word, int from, int to)
         : m_text(text), m_word(word), m_length(int(word.size())), m_from(from)
     {
-        if (m_length == 0 || m_length > text.size()) {
-            m_last = -1;
+        if (m_length == 0 || m_length > text.size())
             return;
-        }
         m_last = std::min(to, int(text.size()) - m_length);
         // Searching only up to the last start's end keeps the search from running to the end.
-        m_window = text.left(m_last + m_length);
-        if (m_length > 1)
-            m_matcher.setPattern(m_word);
+        m_window = text.first(m_last + m_length);
     }
 
     // The next match start, or INT_MAX when there is none.
@@ -33,13 +54,12 @@ public:
     {
         while (m_from <= m_last) {
             const qsizetype found = m_length == 1 ? m_window.indexOf(m_word.front(), m_from)
-                                                  : m_matcher.indexIn(m_window, m_from);
+                                                  : m_window.indexOf(m_word, m_from);
             if (found < 0)
                 break;
             const int start = int(found);
             m_from = start + 1; // occurrences may overlap ("$$" in "$$$")
-            if (::caretposition::isValid(m_text, start)
-                && ::caretposition::isValid(m_text, start + m_length))
+            if (isValidPosition(m_text, start) && isValidPosition(m_text, start + m_length))
                 return start;
         }
         m_from = INT_MAX;
@@ -49,12 +69,11 @@ public:
     int length() const { return m_length; }
 
 private:
-    QStringView m_text;
-    QStringView m_window;
-    QString m_word;
-    QStringMatcher m_matcher;
-    int m_length;
-    int m_from;
+    View m_text;
+    View m_window;
+    View m_word;
+    int m_length = 0;
+    int m_from = 0;
     int m_last = -1; // the last start a match may have
 };
 
@@ -118,29 +137,24 @@ private:
     QVector<ColourMatcher::Run> m_runs;
 };
 
-} // namespace
-
-namespace ColourMatcher {
-
-QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table)
+// Matches in the order the pass applies them (by start, then by entry) turned into runs.
+template <typename View>
+QVector<ColourMatcher::Run> matchRuns(View text, const std::array<View, ColourTable::Size> &words, int from, int to,
+                                      const ColourTable &table)
 {
     const int size = int(text.size());
     from = std::clamp(from, 0, size);
     to = std::clamp(to, 0, size);
     if (from > to)
         return {};
-    if (!::caretposition::isValid(text, from))
-        --from; // the control puts a caret given there before the line end or the character
+    from = validStart(text, from); // the control puts a caret given there before the line end or the character
 
-    std::array<WordHits, ColourTable::Size> hits{
-        WordHits(text, table.entries[0].word, from, to), WordHits(text, table.entries[1].word, from, to),
-        WordHits(text, table.entries[2].word, from, to), WordHits(text, table.entries[3].word, from, to),
-        WordHits(text, table.entries[4].word, from, to), WordHits(text, table.entries[5].word, from, to)};
+    std::array<WordHits<View>, ColourTable::Size> hits;
     std::array<int, ColourTable::Size> next;
-    for (int k = 0; k < ColourTable::Size; ++k)
+    for (int k = 0; k < ColourTable::Size; ++k) {
+        hits[k] = WordHits<View>(text, words[k], from, to);
         next[k] = hits[k].next();
-
-    // Matches in the order the pass applies them: by start, then by entry.
+    }
     RunBuilder builder(from);
     for (;;) {
         int k = 0;
@@ -154,6 +168,36 @@ QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table)
         next[k] = hits[k].next();
     }
     return builder.finish();
+}
+
+} // namespace
+
+namespace ColourMatcher {
+
+QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table)
+{
+    std::array<QStringView, ColourTable::Size> words;
+    for (int k = 0; k < ColourTable::Size; ++k)
+        words[k] = table.entries[k].word;
+    return matchRuns(text, words, from, to, table);
+}
+
+Utf8Words::Utf8Words(const ColourTable &table)
+{
+    for (int k = 0; k < ColourTable::Size; ++k) {
+        const QString &word = table.entries[k].word;
+        // Half of a character outside the BMP never matches; its UTF-8 form would be a stand-in.
+        m_words[k] = word.isValidUtf16() ? word.toUtf8() : QByteArray();
+        m_longest = std::max(m_longest, int(m_words[k].size()));
+    }
+}
+
+QVector<Run> utf8Runs(QByteArrayView text, int from, int to, const ColourTable &table, const Utf8Words &words)
+{
+    std::array<QByteArrayView, ColourTable::Size> views;
+    for (int k = 0; k < ColourTable::Size; ++k)
+        views[k] = words.word(k);
+    return matchRuns(text, views, from, to, table);
 }
 
 } // namespace ColourMatcher

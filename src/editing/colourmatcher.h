@@ -3,9 +3,13 @@
 #include "colourtable.h"
 
 #include <QColor>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVector>
+
+#include <array>
 
 // Finds what a colouring pass colours: every occurrence of the six colour words that begins at
 // a position of a range, as the colour runs the text shows afterwards. Matches are plain,
@@ -30,6 +34,21 @@ struct Run {
 // it, so a match neither begins nor ends there; from is taken back to such a position's start.
 // Positions outside the text are clamped to it; from > to gives nothing.
 QVector<Run> runs(QStringView text, int from, int to, const ColourTable &table);
+
+// The table's words as UTF-8, for searching the bytes the text control holds.
+class Utf8Words {
+public:
+    explicit Utf8Words(const ColourTable &table);
+    QByteArrayView word(int entry) const { return m_words[entry]; }
+    int longest() const { return m_longest; } // in bytes
+private:
+    std::array<QByteArray, ColourTable::Size> m_words;
+    int m_longest = 0;
+};
+
+// The same runs over UTF-8 text, positions being byte offsets: a position inside a multi-byte
+// character stands for the position before that character. The colours are the table's.
+QVector<Run> utf8Runs(QByteArrayView text, int from, int to, const ColourTable &table, const Utf8Words &words);
 
 } // namespace ColourMatcher
 

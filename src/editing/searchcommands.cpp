@@ -69,15 +69,13 @@ void SearchCommands::openSearch()
 
 int SearchCommands::startMark() const
 {
-    // The mark always holds a position the program wrote; anything else searches from the start.
-    bool isNumber = false;
-    const int mark = m_state.txtStart.trimmed().toInt(&isNumber);
-    return isNumber ? std::max(mark, 0) : 0;
+    // A mark before the start searches from the start.
+    return std::max(m_state.txtStart, 0);
 }
 
 void SearchCommands::setStartMark(int position)
 {
-    m_state.txtStart = QString::number(position);
+    m_state.txtStart = position;
 }
 
 void SearchCommands::message(const QString &text)

@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(editor.fixture.store.read("Options", "InitDir"), editor.b);
         QCOMPARE(editor.window.document().recentFiles().entries()[0], editor.b);
         QCOMPARE(editor.window.action("mnuRec1")->text(), editor.b);
-        QCOMPARE(editor.window.state.txtStart, QStringLiteral("0"));
+        QCOMPARE(editor.window.state.txtStart, 0);
     }
 
     void unreadableFolderStartsAtHome_data()

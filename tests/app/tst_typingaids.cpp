@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(typing.text()->colourAt(0), print);
         QCOMPARE(typing.text()->colourAt(4), print);
         QCOMPARE(typing.text()->colourAt(6), QColor(Qt::black)); // typed after the pass: black
-        QCOMPARE(typing.window->state.txtStart, QStringLiteral("6"));
+        QCOMPARE(typing.window->state.txtStart, 6);
     }
 
     void backspacingBeforeTheStartMarkLeavesTextUncoloured()
@@ -119,7 +119,7 @@ private slots:
         typing.keys({"print", "Space", "Back", "Back", "Back", "Back", "Back", "Back", "sub", "Space"});
         QCOMPARE(typing.text()->text(), QStringLiteral("sub "));
         QCOMPARE(typing.text()->colourAt(0), QColor(Qt::black));
-        QCOMPARE(typing.window->state.txtStart, QStringLiteral("4"));
+        QCOMPARE(typing.window->state.txtStart, 4);
     }
 
     void rightButtonMenuEnabling_data()

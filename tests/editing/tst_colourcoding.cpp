@@ -136,7 +136,7 @@ private slots:
             oracle::Model model(f.text->text());
             const int size = int(model.text.size());
             precolour(random, *f.text, model);
-            f.state.txtStart = QStringLiteral("7");
+            f.state.txtStart = 7;
             const QByteArray where = QStringLiteral("round %1, text \"%2\"").arg(round).arg(model.text).toUtf8();
 
             switch (random.below(4)) {
@@ -150,7 +150,7 @@ private slots:
                     oracle::naiveColouringPass(model, 0, size, f.colours);
                 QVERIFY2(f.text->selStart() == caret && f.text->selLength() == (size >= 2 ? 0 : length),
                          where.constData());
-                QCOMPARE(f.state.txtStart, size >= 2 ? QString::number(caret) : QStringLiteral("7"));
+                QCOMPARE(f.state.txtStart, size >= 2 ? caret : 7);
                 break;
             }
             case 1: { // Selected Text
@@ -163,21 +163,19 @@ private slots:
                 if (runs)
                     oracle::naiveColouringPass(model, start, start + length, f.colours);
                 QVERIFY2(f.text->selStart() == start && f.text->selLength() == (runs ? 0 : length), where.constData());
-                QCOMPARE(f.state.txtStart, runs ? QString::number(start) : QStringLiteral("7"));
+                QCOMPARE(f.state.txtStart, runs ? start : 7);
                 break;
             }
             default: { // typing, and the pass on its own: from the mark to the caret
                 const int mark = random.below(size + 2) - 1;
-                f.state.txtStart = random.below(10) == 0 ? QStringLiteral("x") : QString::number(mark);
+                f.state.txtStart = mark;
                 f.text->setSelStart(random.below(size + 1));
                 const int caret = f.text->selStart();
-                bool isNumber = false;
-                const int from = f.state.txtStart.toInt(&isNumber);
-                if (isNumber && from >= 0 && from <= caret)
-                    oracle::naiveColouringPass(model, from, caret, f.colours);
+                if (mark >= 0 && mark <= caret)
+                    oracle::naiveColouringPass(model, mark, caret, f.colours);
                 f.coding.colourTyped();
                 QVERIFY2(f.text->selStart() == caret && f.text->selLength() == 0, where.constData());
-                QCOMPARE(f.state.txtStart, QString::number(caret));
+                QCOMPARE(f.state.txtStart, caret);
                 break;
             }
             }
@@ -205,16 +203,98 @@ private slots:
             precolour(random, *f.text, model);
             const int caret = size - random.below(30);
             const int mark = caret - random.below(30);
-            f.state.txtStart = QString::number(mark);
+            f.state.txtStart = mark;
             f.text->setSelStart(caret);
             const int snapped = f.text->selStart();
             oracle::naiveColouringPass(model, mark, snapped, f.colours);
             f.coding.colourTyped();
             QCOMPARE(f.text->selStart(), snapped);
-            QCOMPARE(f.state.txtStart, QString::number(snapped));
+            QCOMPARE(f.state.txtStart, snapped);
             const int difference = firstDifference(*f.text, model);
             QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, mark %2, caret %3, differs at %4")
                                                     .arg(round).arg(mark).arg(snapped).arg(difference)));
+        }
+    }
+
+    // Passes whose colours are written only where the text is read, restyled or edited: random
+    // scripts of passes, insertions, deletions, selection colours and partial reads (a seeded
+    // table of edit scripts), checked against the naive colouring pass applied at once.
+    void putOffColoursAgreeWithNaiveColouringPassThroughEdits()
+    {
+        static const QStringList insertions = {"$", "@x", "print", "sub ", "exit;", "pr", "int", " ", "\r\n",
+                                               "\xC3\xA9", "\xF0\x9F\x98\x80", "$$", "open("};
+        oracle::Generator random(4242);
+        for (int round = 0; round < 300; ++round) {
+            BareFixture f;
+            f.colours = random.below(2) ? ColourTable::factory() : random.table();
+            QString script;
+            for (int n = random.below(4) + 1; n > 0; --n)
+                script += random.script(f.colours);
+            f.text->setText(script);
+            oracle::Model model(f.text->text());
+            QString steps;
+            for (int step = 0; step < 12; ++step) {
+                const int size = int(model.text.size());
+                const int position = oracle::caretAt(model.text, random.below(size + 1));
+                switch (random.below(6)) {
+                case 0:
+                case 1: { // a pass from the mark to the caret
+                    const int mark = random.below(position + 1);
+                    f.state.txtStart = mark;
+                    f.text->setSelStart(position);
+                    f.coding.colourFromMark();
+                    oracle::naiveColouringPass(model, mark, position, f.colours);
+                    steps += QStringLiteral(" pass %1..%2").arg(mark).arg(position);
+                    if (random.below(3) == 0)
+                        f.colours = random.table(); // later passes with another table
+                    break;
+                }
+                case 2: { // typing: what is inserted takes the colour before it
+                    const QString inserted = insertions[random.below(int(insertions.size()))];
+                    f.text->setSelStart(position);
+                    f.text->setSelText(inserted);
+                    const int colour = position > 0 ? model.colours[position - 1] : 0;
+                    model.text.insert(position, inserted);
+                    model.colours.insert(position, int(inserted.size()), colour);
+                    steps += QStringLiteral(" insert %1 at %2").arg(inserted.toHtmlEscaped()).arg(position);
+                    break;
+                }
+                case 3: { // deleting
+                    const int end = oracle::caretAt(model.text, position + random.below(8));
+                    f.text->setSelStart(position);
+                    f.text->setSelLength(end - position);
+                    f.text->setSelText(QString());
+                    model.text.remove(position, end - position);
+                    model.colours.remove(position, end - position);
+                    steps += QStringLiteral(" delete %1..%2").arg(position).arg(end);
+                    break;
+                }
+                case 4: { // a selection colour (with nothing selected it would colour what is typed next)
+                    if (position == size)
+                        break;
+                    const int length = 1 + random.below(6);
+                    f.text->setSelStart(position);
+                    f.text->setSelLength(length);
+                    f.text->setSelColor(QColor::fromRgb(0x405060 + step));
+                    model.colourSelection(position, length, 0x405060 + step);
+                    steps += QStringLiteral(" colour %1+%2").arg(position).arg(length);
+                    break;
+                }
+                default: { // reading a few colours writes what is owed there only
+                    for (int n = random.below(3); n >= 0; --n) {
+                        const int at = random.below(size + 1);
+                        if (at < size)
+                            QCOMPARE(f.text->colourAt(at), QColor::fromRgb(model.colours[at]));
+                    }
+                    steps += QStringLiteral(" read");
+                    break;
+                }
+                }
+                QCOMPARE(f.text->text(), model.text);
+            }
+            const int difference = firstDifference(*f.text, model);
+            QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, text \"%2\",%3: differs at %4")
+                                                    .arg(round).arg(script.toHtmlEscaped(), steps).arg(difference)));
         }
     }
 
@@ -279,8 +359,8 @@ private slots:
                                                                << "4....333" << 5 << "5" << false;
         QTest::newRow("typed: caret before the mark colours nothing")
             << "typed" << "sub " << 4 << 0 << "10" << "...." << 4 << "4" << false;
-        QTest::newRow("typed: a mark that is no number colours nothing")
-            << "typed" << "print " << 6 << 0 << "12a" << "......" << 6 << "6" << false;
+        QTest::newRow("typed: a mark before the start colours nothing")
+            << "typed" << "print " << 6 << 0 << "-1" << "......" << 6 << "6" << false;
     }
     void commands()
     {
@@ -297,7 +377,7 @@ private slots:
         WindowFixture f;
         f.text.setText(text);
         f.select(selStart, selLength);
-        f.window.state.txtStart = mark;
+        f.window.state.txtStart = mark.toInt();
         if (command == QLatin1String("typed"))
             f.coding.colourTyped();
         else
@@ -307,7 +387,7 @@ private slots:
         QCOMPARE(f.text.text(), text);
         QCOMPARE(f.text.selStart(), caret);
         QCOMPARE(f.text.selLength(), selLength > 0 && !working ? selLength : 0);
-        QCOMPARE(f.window.state.txtStart, markAfter);
+        QCOMPARE(QString::number(f.window.state.txtStart), markAfter);
         QCOMPARE(f.working.captions, working ? QStringList{ColourCoding::WorkingCaption} : QStringList());
         QVERIFY(!f.coding.workingWindow().isVisible());
         QCOMPARE(f.coding.workingWindow().objectName(), QStringLiteral("Working"));

@@ -25,6 +25,41 @@ QString codes(const QVector<int> &colours)
     return out;
 }
 
+// The runs of utf8Runs over the text's UTF-8 form, with the range and the runs mapped between
+// positions and bytes.
+QVector<ColourMatcher::Run> runsThroughUtf8(const QString &text, int from, int to, const ColourTable &table)
+{
+    const int size = int(text.size());
+    if (std::clamp(from, 0, size) > std::clamp(to, 0, size))
+        return {};
+    QVector<int> byteOf(size + 1, 0); // of a position; one inside a character: the character's start
+    QVector<int> positionOf;          // of a byte starting a character, and of the end
+    QByteArray utf8;
+    for (int p = 0; p < size;) {
+        const int units = text[p].isHighSurrogate() && p + 1 < size && text[p + 1].isLowSurrogate() ? 2 : 1;
+        byteOf[p] = int(utf8.size());
+        if (units == 2)
+            byteOf[p + 1] = int(utf8.size());
+        const QByteArray bytes = text.mid(p, units).toUtf8();
+        for (int b = 0; b < bytes.size(); ++b)
+            positionOf.append(p);
+        utf8 += bytes;
+        p += units;
+    }
+    byteOf[size] = int(utf8.size());
+    positionOf.append(size);
+    const auto byteAt = [&](int position) { return byteOf[std::clamp(position, 0, size)]; };
+    const ColourMatcher::Utf8Words words(table);
+    QVector<ColourMatcher::Run> runs = ColourMatcher::utf8Runs(utf8, from < 0 ? from : byteAt(from),
+                                                                to > size ? to : byteAt(to), table, words);
+    for (ColourMatcher::Run &run : runs) {
+        const int end = positionOf[run.start + run.length];
+        run.start = positionOf[run.start];
+        run.length = end - run.start;
+    }
+    return runs;
+}
+
 QVector<int> applied(const QString &text, const QVector<ColourMatcher::Run> &runs, QVector<int> colours = {})
 {
     if (colours.isEmpty())
@@ -93,13 +128,14 @@ private slots:
 
         const ColourTable table = numberedTable(words);
         QCOMPARE(codes(applied(text, ColourMatcher::runs(text, from, to, table))), expected);
+        QCOMPARE(codes(applied(text, runsThroughUtf8(text, from, to, table))), expected);
 
         oracle::Model model(text);
         oracle::naiveColouringPass(model, std::max(from, 0), std::min<int>(to, int(text.size())), table);
         QCOMPARE(codes(model.colours), expected); // the oracle agrees with the worked cases
     }
 
-    // The fast matcher against the naive colouring pass, over random scripts, tables and ranges, on text
+    // The fast matcher, on UTF-16 and on UTF-8, against the naive colouring pass, over random scripts, tables and ranges, on text
     // that already has colours (which a pass must leave where no match lands).
     void agreesWithNaiveColouringPass()
     {
@@ -120,6 +156,9 @@ private slots:
             const QByteArray where = QStringLiteral("round %1, text \"%2\", from %3, to %4")
                                          .arg(round).arg(model.text.toHtmlEscaped()).arg(from).arg(to).toUtf8();
             QVERIFY2(applied(model.text, runs, before) == model.colours, where.constData());
+            // The control holds UTF-8, where half a character cannot be.
+            if (model.text.isValidUtf16())
+                QVERIFY2(runsThroughUtf8(model.text, from, to, table) == runs, where.constData());
             // Runs ascending, apart, non-empty and merged where they meet with one colour.
             for (int i = 0; i < runs.size(); ++i) {
                 QVERIFY2(runs[i].length > 0, where.constData());

@@ -196,7 +196,7 @@ private slots:
                 f.window.action(QStringLiteral("mnuAgain"))->trigger();
             if (expected[i] == QLatin1String("not found")) {
                 QCOMPARE(f.messages(), QStringList{"Velmora Editor: Phrase Not Found"});
-                QCOMPARE(f.window.state.txtStart, QStringLiteral("11"));
+                QCOMPARE(f.window.state.txtStart, 11);
             } else {
                 QCOMPARE(f.messages(), QStringList());
                 QCOMPARE(f.selection(), expected[i]);
@@ -223,10 +223,10 @@ private slots:
     {
         SearchFixture f;
         f.text.setText(QStringLiteral("abc"));
-        f.window.state.txtStart = QStringLiteral("2");
+        f.window.state.txtStart = 2;
         f.window.action(QStringLiteral("mnuAgain"))->trigger();
         QCOMPARE(f.selection(), QStringLiteral("2+0"));
-        QCOMPARE(f.window.state.txtStart, QStringLiteral("2"));
+        QCOMPARE(f.window.state.txtStart, 2);
         QVERIFY(f.fixture.prompts.messages.isEmpty());
         QVERIFY(!f.find()->isVisible());
     }
@@ -239,7 +239,7 @@ private slots:
         f.setFields(QStringLiteral("ab"), true, false, QStringLiteral("x"));
         f.click("Replace");
         QCOMPARE(f.text.text(), QStringLiteral("xab"));
-        QCOMPARE(f.window.state.txtStart, QStringLiteral("1"));
+        QCOMPARE(f.window.state.txtStart, 1);
         f.click("Replace");
         QCOMPARE(f.text.text(), QStringLiteral("xx"));
         QCOMPARE(f.window.document().state().savedFlag(), QStringLiteral("NO"));
@@ -253,7 +253,7 @@ private slots:
         f.text.setText(QStringLiteral("aaa"));
         f.window.action(QStringLiteral("mnuRplc"))->trigger();
         f.setFields(QStringLiteral("A"), false, true, QStringLiteral("xyz"));
-        f.window.state.txtStart = QStringLiteral("2"); // "Search Entire File" starts at 0 anyway
+        f.window.state.txtStart = 2; // "Search Entire File" starts at 0 anyway
         f.click("Command4");
         QCOMPARE(f.text.text(), QStringLiteral("xyzxyzxyz"));
         QCOMPARE(f.messages(), QStringList{"Velmora Editor: Done Searching File"});
@@ -290,7 +290,7 @@ private slots:
         f.setFields(QStringLiteral("b"), true, false, QStringLiteral("a\nb"));
         f.click("Command4");
         QCOMPARE(f.text.text(), QStringLiteral("a\r\nb a\r\nb"));
-        QCOMPARE(f.window.state.txtStart, QStringLiteral("9"));
+        QCOMPARE(f.window.state.txtStart, 9);
     }
 };
 

@@ -203,7 +203,7 @@ struct Harness {
         text->setText(m.text);
         text->setSelStart(m.start);
         text->setSelLength(m.length);
-        state.txtStart = QString::number(mark);
+        state.txtStart = mark;
         prompts.messages.clear();
     }
     ModelOutcome outcome() const
@@ -211,7 +211,7 @@ struct Harness {
         QStringList messages;
         for (const Prompts::Message &message : prompts.messages)
             messages << message.text;
-        return {text->text(), text->selStart(), text->selLength(), state.txtStart, messages};
+        return {text->text(), text->selStart(), text->selLength(), QString::number(state.txtStart), messages};
     }
 };
 
