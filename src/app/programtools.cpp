@@ -5,6 +5,7 @@
 #include "editorcontext.h"
 #include "editorhost.h"
 #include "execution/runcommands.h"
+#include "perltools/shebangswitches.h"
 #include "runbindings.h"
 
 void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
@@ -15,7 +16,8 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
                                 services.userFolders,
                                 {[document] { return document->currentFile(); },
                                  [document](const QString &path) { document->saveEditorFile(path); },
-                                 [&host](const QString &text) { host.setHint(text); }});
+                                 [&host](const QString &text) { host.setHint(text); },
+                                 shebang::commandLineSwitches});
     // The user's command line is the item's caption at the moment it is chosen.
     defineRunCommands(commands, *run, [&commands](int n) { return commands.caption(nth(Command::UserLaunch1, n)); });
 }

@@ -38,7 +38,7 @@ void RunCommands::companion(Companion companion, Scope scope)
 {
     if (const std::optional<QString> path = writeScope(scope))
         startCompanion(runfile::companionName(companion),
-                       runfile::companionCommandLine(companion, runfile::fileArgument(*path)), *path);
+                       runfile::companionCommandLine(companion, scriptSwitches(), runfile::fileArgument(*path)), *path);
 }
 
 void RunCommands::runWithSwitches(Scope scope)
@@ -61,7 +61,7 @@ void RunCommands::runWithSwitches(Scope scope)
                 // Named as it is from the current folder now: File > Open may have moved it.
                 const QString path = std::exchange(m_switchedFile, QString());
                 startCompanion(QStringLiteral("run.bat"),
-                               runfile::switchedCommandLine(switches, runfile::fileArgument(path)), path);
+                               runfile::switchedCommandLine(switches, scriptSwitches(), runfile::fileArgument(path)), path);
             },
             m_hooks.setHint);
         connect(m_switches, &QObject::destroyed, this, &RunCommands::switchesDialogGone);
@@ -121,6 +121,13 @@ void RunCommands::startCompanion(const QString &name, const QString &commandLine
     discardFile(path);
     m_prompts.message({QStringLiteral("Cannot start %1:\n%2").arg(name, started.reason), usertexts::ProgramTitle,
                        Prompts::Icon::Warning});
+}
+
+QStringList RunCommands::scriptSwitches() const
+{
+    // The script's own first line, for every scope: the run file of a selection or of the text
+    // before the caret is the same script, and runs with the same switches.
+    return m_hooks.scriptSwitches(m_text.text(0));
 }
 
 void RunCommands::discardFile(const QString &path)

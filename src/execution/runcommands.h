@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -30,6 +32,9 @@ public:
         std::function<QString()> currentFile;              // the script's path ("" or "Untitled" too)
         std::function<void(const QString &)> saveScript;   // the plain save, with its own message
         std::function<void(const QString &)> setHint;      // the hint line
+        // The switches a script's "#!" line (given with its line end) needs on perl's command
+        // line ("-T"), which every run, debug and check passes.
+        std::function<QStringList(QStringView)> scriptSwitches;
     };
 
     // folders gives the runtime folder run files go to when the current folder cannot take them.
@@ -63,6 +68,8 @@ private:
     // Starts a companion command line on the run file at path, maximised; when it cannot
     // start, removes the file and says why.
     void startCompanion(const QString &name, const QString &commandLine, const QString &path);
+    // What the script's first line needs on perl's command line.
+    QStringList scriptSwitches() const;
     // Removes a run file no companion took over; says so when it stays.
     void discardFile(const QString &path);
     // The switches dialog went away: its file, unless a run took it, goes too.
