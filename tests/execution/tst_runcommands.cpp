@@ -86,7 +86,8 @@ struct Fixture {
                                    {[this] { return currentFile; },
                                     [this](const QString &path) { events << QStringLiteral("save ") + path; },
                                     [this](const QString &hint) { hints << hint; },
-                                    shebang::commandLineSwitches});
+                                    shebang::commandLineSwitches,
+                                    [](const RunCommands::RunStart &) { return QStringList(); }});
         defineRunCommands(registry, *commands, [this](int n) { return userLaunches[n]; });
     }
     ~Fixture() { QDir::setCurrent(previousDir); }
