@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <unistd.h>
@@ -137,19 +138,24 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("waitsForEnter");
-        QTest::newRow("window closed") << int(SIGHUP) << false;
-        QTest::newRow("Ctrl+C") << int(SIGINT) << true;
+        QTest::addColumn<bool>("messages"); // with VELMORA_MESSAGES: named after perl's end
+        QTest::newRow("window closed") << int(SIGHUP) << false << false;
+        QTest::newRow("Ctrl+C") << int(SIGINT) << true << false;
+        QTest::newRow("window closed, messages copied") << int(SIGHUP) << false << true;
+        QTest::newRow("Ctrl+C, messages copied") << int(SIGINT) << true << true;
     }
     void interruptedRunRemovesTheFile()
     {
         QFETCH(int, signal);
         QFETCH(bool, waitsForEnter);
+        QFETCH(bool, messages);
         ScriptFolder folder;
         const QString started = folder.dir.filePath(QStringLiteral("started"));
         const runfile::TempFilePlace file = folder.runFile(
             "$| = 1; print \"before\\n\"; open(my $f, '>', '" + QFile::encodeName(started) + "') or die; close $f; sleep 60;\n");
         QProcess process;
-        folder.start(process, QStringLiteral("run.bat"), {file.argument}, CleanPath);
+        const QString name = messages ? folder.dir.filePath(QStringLiteral("m")) : QString();
+        folder.start(process, QStringLiteral("run.bat"), {file.argument}, CleanPath, name);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 30000);
         QVERIFY(::kill(-static_cast<pid_t>(process.processId()), signal) == 0);
         QVERIFY(process.waitForFinished(30000));
@@ -157,6 +163,8 @@ private slots:
         const QString shown = QString::fromLocal8Bit(process.readAll());
         QVERIFY2(shown.contains(QStringLiteral("before")), qPrintable(shown));
         QCOMPARE(shown.contains(QStringLiteral("Press Enter to close this window.")), waitsForEnter);
+        if (messages) // perl ended by the signal: 128 + its number
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(name + QLatin1Char('.') + QString::number(128 + signal)), 30000);
     }
 
     // With VELMORA_MESSAGES the terminal shows what it shows without it, and perl's standard
@@ -200,7 +208,14 @@ private slots:
             QVERIFY(process.waitForFinished(60000));
             shown[given.isEmpty() ? 0 : 1] = process.readAll();
         }
-        QCOMPARE(shown[1], shown[0]);
+        // The same lines; perl's standard error, now passing through the copy, may come a moment
+        // after standard output text that perl printed just after it.
+        auto lines = [](const QByteArray &output) {
+            QList<QByteArray> split = output.split('\n');
+            std::sort(split.begin(), split.end());
+            return split;
+        };
+        QCOMPARE(lines(shown[1]), lines(shown[0]));
         QStringList made = QDir(folder.dir.path()).entryList({QStringLiteral("m*")}, QDir::Files);
         if (messages.isEmpty()) {
             QVERIFY2(made.isEmpty(), qPrintable(made.join(' ')));
