@@ -29,7 +29,9 @@ find_on_path() {
 # the sentence shown when perl is missing ("... so WHAT."). FILE, the last argument, is removed
 # when perl ends (also when the window is closed first) if it is one of the editor's temporary
 # run files, VMR.<six letters or digits>.TMP, each written for one run; any other file is left
-# alone. Ctrl+C ends perl but not this script, so the output stays readable.
+# alone. Ctrl+C ends perl but not this script, so the output stays readable. When the editor
+# gives a path in VELMORA_MESSAGES, copyerrors.pl beside this file runs perl and copies its
+# standard error there as well (see that file); the terminal shows the same either way.
 run_perl() {
     run_what=$1
     shift
@@ -42,11 +44,13 @@ run_perl() {
     trap 'remove_run_file; exit 143' TERM
     # A handler, not "ignore": perl must still get the default Ctrl+C (or the debugger's own).
     trap ':' INT
-    if run_perl_path=$(find_on_path perl); then
-        "$run_perl_path" "$@"
-    else
+    if ! run_perl_path=$(find_on_path perl); then
         echo "perl was not found on the PATH, so $run_what."
         echo "Install Perl (Debian package \"perl\") and try again."
+    elif [ -n "${VELMORA_MESSAGES-}" ]; then
+        "$run_perl_path" -- "$(dirname -- "$0")/copyerrors.pl" "$VELMORA_MESSAGES" "$run_perl_path" "$@"
+    else
+        "$run_perl_path" "$@"
     fi
     remove_run_file
 }

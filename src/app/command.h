@@ -24,6 +24,8 @@ enum class Command {
     FontSize14, WrapOn, WrapOff, ColourWholeScript, ColourSelection, CreateWizard, DefineColours, Preferences,
     // Help
     WhatsNew, MenuHelp, FeaturesHelp, CheckForUpdate, About, Help,
+    // Program, after the others: perl's messages as marks
+    ClearErrorMarks, NextError, PreviousError,
 
     Count
 };

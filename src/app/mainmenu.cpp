@@ -83,6 +83,10 @@ const std::vector<MenuEntry> &menuTable()
             {"mnuRunCGI", Command::RunCgi, "Run as &CGI"},
             {"mnuos", Command::Count, "-"},
             {"mnuCompile", Command::Compile, "&Compile to EXE"},
+            {"mnuErrorSep", Command::Count, "-"},
+            {"mnuClearMarks", Command::ClearErrorMarks, "C&lear Error Marks"},
+            {"mnuNextError", Command::NextError, "Next &Error", "F8"},
+            {"mnuPrevError", Command::PreviousError, "Pre&vious Error", "Shift+F8"},
         }},
         {"mnuTools", Command::Count, "&Tools", "", {
             {"MnuVwmnu", Command::Count, "&View", "", {
@@ -204,6 +208,9 @@ const std::vector<MenuEntry> &popupTable()
         {"mnuPSep3", Command::Count, "-"},
         {"mnuPSelColor", Command::ColourSelection, "Color code selected"},
         {"mnuPGoto", Command::GotoLine, "Goto line"},
+        {"mnuPErrorSep", Command::Count, "-"},
+        {"mnuPNextError", Command::NextError, "Next error"},
+        {"mnuPPrevError", Command::PreviousError, "Previous error"},
     };
     return table;
 }

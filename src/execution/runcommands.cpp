@@ -36,32 +36,34 @@ void RunCommands::checkSyntax(Scope scope)
 
 void RunCommands::companion(Companion companion, Scope scope)
 {
-    if (const std::optional<QString> path = writeScope(scope))
+    if (const std::optional<RunStart> run = writeScope(scope))
         startCompanion(runfile::companionName(companion),
-                       runfile::companionCommandLine(companion, runfile::fileArgument(*path)), *path);
+                       runfile::companionCommandLine(companion, scriptSwitches(), runfile::fileArgument(run->path)), *run);
 }
 
 void RunCommands::runWithSwitches(Scope scope)
 {
-    const std::optional<QString> path = writeScope(scope);
+    const std::optional<RunStart> run = writeScope(scope);
     // The file of a dialog still open from before is not run now: the dialog runs the new one,
     // or, when none could be written, closes rather than run an older text.
-    if (!m_switchedFile.isEmpty())
-        discardFile(std::exchange(m_switchedFile, QString()));
-    if (!path) {
+    if (!m_switched.path.isEmpty())
+        discardFile(std::exchange(m_switched.path, QString()));
+    if (!run) {
         if (m_switches)
             m_switches->close();
         return;
     }
-    m_switchedFile = *path;
+    m_switched = *run;
     if (!m_switches) {
         m_switches = new RunSwitchesDialog(
             m_window,
             [this](const runfile::Switches &switches) {
                 // Named as it is from the current folder now: File > Open may have moved it.
-                const QString path = std::exchange(m_switchedFile, QString());
+                RunStart started = m_switched;
+                m_switched.path.clear();
                 startCompanion(QStringLiteral("run.bat"),
-                               runfile::switchedCommandLine(switches, runfile::fileArgument(path)), path);
+                               runfile::switchedCommandLine(switches, scriptSwitches(), runfile::fileArgument(started.path)),
+                               started);
             },
             m_hooks.setHint);
         connect(m_switches, &QObject::destroyed, this, &RunCommands::switchesDialogGone);
@@ -71,8 +73,8 @@ void RunCommands::runWithSwitches(Scope scope)
 
 void RunCommands::switchesDialogGone()
 {
-    if (!m_switchedFile.isEmpty())
-        discardFile(std::exchange(m_switchedFile, QString()));
+    if (!m_switched.path.isEmpty())
+        discardFile(std::exchange(m_switched.path, QString()));
 }
 
 RunCommands::~RunCommands()
@@ -80,16 +82,21 @@ RunCommands::~RunCommands()
     // The editor is closing with the switches dialog open: nothing will run its file. No message
     // box while the window goes away; a file that stays is only a leftover.
     QString error;
-    if (!m_switchedFile.isEmpty() && !runfile::removeTempFile(m_switchedFile, &error))
+    if (!m_switched.path.isEmpty() && !runfile::removeTempFile(m_switched.path, &error))
         qWarning("%s", qPrintable(error));
 }
 
-std::optional<QString> RunCommands::writeScope(Scope scope)
+std::optional<RunCommands::RunStart> RunCommands::writeScope(Scope scope)
 {
     const QByteArray bytes = runfile::tempFileBytes(scopeText(scope), m_text.fileFormat().encoding);
     const runfile::TempFilePlace place = runfile::placeTempFile(bytes, m_folders);
-    if (place.ok())
-        return place.path;
+    if (place.ok()) {
+        // The file ends with its last line's LF. Lines of the text, not of the display.
+        const int firstLine = scope == Scope::SelectedText
+            ? int(m_text.textPiece(0, m_text.selStart()).text.count(QLatin1Char('\n'))) + 1
+            : 1;
+        return RunStart{scope, place.path, firstLine, int(bytes.count('\n'))};
+    }
     m_prompts.message({usertexts::WriteError + QLatin1Char('\n') + place.error, usertexts::ProgramTitle,
                        Prompts::Icon::Warning});
     return std::nullopt;
@@ -113,14 +120,21 @@ QByteArray RunCommands::scopeText(Scope scope)
     return text;
 }
 
-void RunCommands::startCompanion(const QString &name, const QString &commandLine, const QString &path)
+void RunCommands::startCompanion(const QString &name, const QString &commandLine, const RunStart &run)
 {
-    const LaunchResult started = m_launcher.start(commandLine, WindowState::MaximizedFocus);
+    const LaunchResult started = m_launcher.start(commandLine, WindowState::MaximizedFocus, m_hooks.runStarting(run));
     if (started.ok)
         return;
-    discardFile(path);
+    discardFile(run.path);
     m_prompts.message({QStringLiteral("Cannot start %1:\n%2").arg(name, started.reason), usertexts::ProgramTitle,
                        Prompts::Icon::Warning});
+}
+
+QStringList RunCommands::scriptSwitches() const
+{
+    // The script's own first line, for every scope: the run file of a selection or of the text
+    // before the caret is the same script, and runs with the same switches.
+    return m_hooks.scriptSwitches(m_text.text(0));
 }
 
 void RunCommands::discardFile(const QString &path)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -25,11 +27,25 @@ class UserFolders;
 class RunCommands : public QObject {
     Q_OBJECT
 public:
+    // A companion about to start on a run file: what the file holds of the script.
+    struct RunStart {
+        runfile::Scope scope = runfile::Scope::WholeScript;
+        QString path;      // the run file's absolute path
+        int firstLine = 1; // the script's line (from 1) that the file's first line comes from
+        int lineCount = 1; // the file's lines
+    };
+
     // What the commands need of the editor beyond the text control.
     struct Hooks {
         std::function<QString()> currentFile;              // the script's path ("" or "Untitled" too)
         std::function<void(const QString &)> saveScript;   // the plain save, with its own message
         std::function<void(const QString &)> setHint;      // the hint line
+        // The switches a script's "#!" line (given with its line end) needs on perl's command
+        // line ("-T"), which every run, debug and check passes.
+        std::function<QStringList(QStringView)> scriptSwitches;
+        // Told of every run, debug and check about to start; gives "NAME=value" entries for the
+        // companion's environment.
+        std::function<QStringList(const RunStart &)> runStarting;
     };
 
     // folders gives the runtime folder run files go to when the current folder cannot take them.
@@ -54,15 +70,17 @@ public:
 
 private:
     void companion(runfile::Companion companion, runfile::Scope scope);
-    // Writes the scope to a new run file and gives its path; nothing, after the write-error
-    // message, when no folder took it.
-    std::optional<QString> writeScope(runfile::Scope scope);
+    // Writes the scope to a new run file and tells what it holds; nothing, after the
+    // write-error message, when no folder took it.
+    std::optional<RunStart> writeScope(runfile::Scope scope);
     // The scope's text; "to cursor" selects the text before the caret to read it, then puts
     // the caret back.
     QByteArray scopeText(runfile::Scope scope);
     // Starts a companion command line on the run file at path, maximised; when it cannot
     // start, removes the file and says why.
-    void startCompanion(const QString &name, const QString &commandLine, const QString &path);
+    void startCompanion(const QString &name, const QString &commandLine, const RunStart &run);
+    // What the script's first line needs on perl's command line.
+    QStringList scriptSwitches() const;
     // Removes a run file no companion took over; says so when it stays.
     void discardFile(const QString &path);
     // The switches dialog went away: its file, unless a run took it, goes too.
@@ -74,6 +92,6 @@ private:
     Prompts &m_prompts;
     const UserFolders &m_folders;
     Hooks m_hooks;
-    QString m_switchedFile; // the path of the file the open switches dialog runs; "" once started
+    RunStart m_switched; // the file the open switches dialog runs; its path is "" once started
     QPointer<RunSwitchesDialog> m_switches;
 };

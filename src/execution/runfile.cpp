@@ -126,9 +126,10 @@ QString companionName(Companion companion)
     return QStringLiteral("syntax.bat");
 }
 
-QString companionCommandLine(Companion companion, const QString &fileArgument)
+QString companionCommandLine(Companion companion, const QStringList &scriptSwitches, const QString &fileArgument)
 {
-    return companionName(companion) + QLatin1Char(' ') + fileArgument;
+    QStringList words{companionName(companion)};
+    return (words << scriptSwitches << fileArgument).join(QLatin1Char(' '));
 }
 
 QString switchedSwitches(const Switches &switches)
@@ -143,9 +144,15 @@ QString switchedSwitches(const Switches &switches)
     return text;
 }
 
-QString switchedCommandLine(const Switches &switches, const QString &fileArgument)
+QString switchedCommandLine(const Switches &switches, const QStringList &scriptSwitches, const QString &fileArgument)
 {
-    return QStringLiteral("run.bat ") + switchedSwitches(switches) + QLatin1Char(' ') + fileArgument;
+    const QString typed = switchedSwitches(switches);
+    const QStringList typedWords = splitCommandLine(typed);
+    QString line = QStringLiteral("run.bat ");
+    for (const QString &needed : scriptSwitches)
+        if (!typedWords.contains(needed))
+            line += needed + QLatin1Char(' ');
+    return line + typed + QLatin1Char(' ') + fileArgument;
 }
 
 QString compileCommandLine(const QString &scriptPath)

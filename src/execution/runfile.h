@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class UserFolders;
 
@@ -56,11 +57,14 @@ QString fileArgument(const QString &path);
 bool removeTempFile(const QString &path, QString *error);
 
 // "run.bat FILE", "debug.bat FILE", "syntax.bat FILE", with the file as a command line names it.
+// scriptSwitches, the switches the script's "#!" line needs on perl's command line ("-T"), go
+// before the file: "syntax.bat -T FILE".
 QString companionName(Companion companion);
-QString companionCommandLine(Companion companion, const QString &fileArgument);
+QString companionCommandLine(Companion companion, const QStringList &scriptSwitches, const QString &fileArgument);
 
 // The switched run: "run.bat " + S + " " + the file, where S is the typed text with "-w ",
-// "-T " and "-U " put in front of it, in this order, for the ticked boxes.
+// "-T " and "-U " put in front of it, in this order, for the ticked boxes. The scriptSwitches
+// that S does not already hold as words go in front of S, each followed by a blank.
 struct Switches {
     bool unsafe = false; // -U
     bool taint = false;  // -T
@@ -68,7 +72,7 @@ struct Switches {
     QString other;
 };
 QString switchedSwitches(const Switches &switches);
-QString switchedCommandLine(const Switches &switches, const QString &fileArgument);
+QString switchedCommandLine(const Switches &switches, const QStringList &scriptSwitches, const QString &fileArgument);
 
 // "perl2exe.exe " + the script's path, quoted when it holds blanks or quotes so that it
 // arrives as one argument; nothing after the blank when there is no path.

@@ -3,6 +3,7 @@
 #include "windowstate.h"
 
 #include <QString>
+#include <QStringList>
 
 // What became of a start: started, or why not, in sentences the user can be shown.
 struct LaunchResult {
@@ -17,5 +18,7 @@ struct LaunchResult {
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    virtual LaunchResult start(const QString &commandLine, WindowState state) = 0;
+    LaunchResult start(const QString &commandLine, WindowState state) { return start(commandLine, state, {}); }
+    // environment: "NAME=value" entries over this process's environment, for the program started.
+    virtual LaunchResult start(const QString &commandLine, WindowState state, const QStringList &environment) = 0;
 };

@@ -59,7 +59,7 @@ ProcessLauncher::ProcessLauncher(QString programFolder, ProgramMap map)
 {
 }
 
-LaunchResult ProcessLauncher::start(const QString &commandLine, WindowState state)
+LaunchResult ProcessLauncher::start(const QString &commandLine, WindowState state, const QStringList &environment)
 {
     QStringList words = splitCommandLine(commandLine);
     if (words.isEmpty())
@@ -100,6 +100,12 @@ LaunchResult ProcessLauncher::start(const QString &commandLine, WindowState stat
         process.setProgram(executable.path);
         process.setArguments(command);
         process.setWorkingDirectory(QDir::currentPath());
+        if (!environment.isEmpty()) {
+            QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+            for (const QString &entry : environment)
+                changed.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+            process.setProcessEnvironment(changed);
+        }
         if (process.startDetached())
             return LaunchResult::started();
         failures << QStringLiteral("%1 could not be started: %2").arg(executable.path, process.errorString());

@@ -10,7 +10,8 @@
 class ProcessLauncher : public Launcher {
 public:
     ProcessLauncher(QString programFolder, ProgramMap map);
-    LaunchResult start(const QString &commandLine, WindowState state) override;
+    using Launcher::start;
+    LaunchResult start(const QString &commandLine, WindowState state, const QStringList &environment) override;
 
 private:
     QString m_programFolder;

@@ -109,7 +109,7 @@ pass "R&un ran the editor's unsaved text through perl in xterm"
 
 # 2. Compile: saves first (with the typed text), then pp in a terminal.
 rm -f "$marker"
-keys alt+p Up Return # Program > &Compile to EXE, the last item
+keys alt+p Up Up Up Up Return # Program > &Compile to EXE, above the three error-mark items
 exe="$work/my scripts/hello world"
 wait_until "$compile_timeout" log_has "$program/perl2exe.log" "Executable written:" ||
     fail "&Compile to EXE: pp did not report an executable within ${compile_timeout}s"

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <unistd.h>
@@ -43,10 +44,15 @@ struct ScriptFolder {
 
     // Starts a companion script in this folder as the terminal would, with no one to press Enter,
     // in a process group of its own (the terminal's), and with the given PATH.
-    void start(QProcess &process, const QString &companion, const QStringList &arguments, const QString &path)
+    // messages: the editor's VELMORA_MESSAGES, none when empty.
+    void start(QProcess &process, const QString &companion, const QStringList &arguments, const QString &path,
+               const QString &messages = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"), path);
+        environment.remove(QStringLiteral("VELMORA_MESSAGES"));
+        if (!messages.isEmpty())
+            environment.insert(QStringLiteral("VELMORA_MESSAGES"), messages);
         environment.insert(QStringLiteral("PERLDB_OPTS"), QStringLiteral("NonStop=1"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir.path());
@@ -132,19 +138,24 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("waitsForEnter");
-        QTest::newRow("window closed") << int(SIGHUP) << false;
-        QTest::newRow("Ctrl+C") << int(SIGINT) << true;
+        QTest::addColumn<bool>("messages"); // with VELMORA_MESSAGES: named after perl's end
+        QTest::newRow("window closed") << int(SIGHUP) << false << false;
+        QTest::newRow("Ctrl+C") << int(SIGINT) << true << false;
+        QTest::newRow("window closed, messages copied") << int(SIGHUP) << false << true;
+        QTest::newRow("Ctrl+C, messages copied") << int(SIGINT) << true << true;
     }
     void interruptedRunRemovesTheFile()
     {
         QFETCH(int, signal);
         QFETCH(bool, waitsForEnter);
+        QFETCH(bool, messages);
         ScriptFolder folder;
         const QString started = folder.dir.filePath(QStringLiteral("started"));
         const runfile::TempFilePlace file = folder.runFile(
             "$| = 1; print \"before\\n\"; open(my $f, '>', '" + QFile::encodeName(started) + "') or die; close $f; sleep 60;\n");
         QProcess process;
-        folder.start(process, QStringLiteral("run.bat"), {file.argument}, CleanPath);
+        const QString name = messages ? folder.dir.filePath(QStringLiteral("m")) : QString();
+        folder.start(process, QStringLiteral("run.bat"), {file.argument}, CleanPath, name);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 30000);
         QVERIFY(::kill(-static_cast<pid_t>(process.processId()), signal) == 0);
         QVERIFY(process.waitForFinished(30000));
@@ -152,6 +163,68 @@ private slots:
         const QString shown = QString::fromLocal8Bit(process.readAll());
         QVERIFY2(shown.contains(QStringLiteral("before")), qPrintable(shown));
         QCOMPARE(shown.contains(QStringLiteral("Press Enter to close this window.")), waitsForEnter);
+        if (messages) // perl ended by the signal: 128 + its number
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(name + QLatin1Char('.') + QString::number(128 + signal)), 30000);
+    }
+
+    // With VELMORA_MESSAGES the terminal shows what it shows without it, and perl's standard
+    // error is also in the file named after it with perl's exit status appended; at most 1 MB of
+    // it, with a last line saying so. Where that file cannot be written, the run is as before.
+    void messagesFile_data()
+    {
+        QTest::addColumn<QString>("companion");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("messages"); // in the script's folder; "" where none can be written
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("check, syntax error")
+            << "syntax.bat" << QByteArray("print 1;\nmy $x = ;\n") << "m" << 255
+            << QByteArray("syntax error at %1 line 2, near \"= ;\"\n%1 had compilation errors.\n");
+        QTest::newRow("check, OK") << "syntax.bat" << QByteArray("print 1;\n") << "m" << 0
+                                   << QByteArray("%1 syntax OK\n");
+        QTest::newRow("run, warn then die") << "run.bat" << QByteArray("print \"out\\n\";\nwarn \"w\\n\";\nexit 3;\n")
+                                            << "m" << 3 << QByteArray("w\n");
+        QTest::newRow("run, more than 1 MB")
+            << "run.bat" << QByteArray("print STDERR 'x' x 1023, \"\\n\" for 1 .. 1100;\n") << "m" << 0
+            << QByteArray(QByteArray(1023, 'x') + '\n').repeated(1024) + "\n[Only the first 1 MB of perl's messages was kept.]\n";
+        QTest::newRow("folder that cannot be written") << "run.bat" << QByteArray("warn \"w\\n\";\n") << "" << 0
+                                                       << QByteArray();
+    }
+    void messagesFile()
+    {
+        QFETCH(QString, companion);
+        QFETCH(QByteArray, script);
+        QFETCH(QString, messages);
+        QFETCH(int, status);
+        QFETCH(QByteArray, copied);
+        ScriptFolder folder;
+        const runfile::TempFilePlace file = folder.runFile(script);
+        const QString name = messages.isEmpty() ? folder.dir.filePath(QStringLiteral("gone/m")) : folder.dir.filePath(messages);
+        QByteArray shown[2];
+        for (const QString &given : {QString(), name}) {
+            QProcess process;
+            QVERIFY(QFile::exists(file.path) || runfile::writeNewFile(file.path, script).ok());
+            folder.start(process, companion, {file.argument}, CleanPath, given);
+            QVERIFY(process.waitForFinished(60000));
+            shown[given.isEmpty() ? 0 : 1] = process.readAll();
+        }
+        // The same lines; perl's standard error, now passing through the copy, may come a moment
+        // after standard output text that perl printed just after it.
+        auto lines = [](const QByteArray &output) {
+            QList<QByteArray> split = output.split('\n');
+            std::sort(split.begin(), split.end());
+            return split;
+        };
+        QCOMPARE(lines(shown[1]), lines(shown[0]));
+        QStringList made = QDir(folder.dir.path()).entryList({QStringLiteral("m*")}, QDir::Files);
+        if (messages.isEmpty()) {
+            QVERIFY2(made.isEmpty(), qPrintable(made.join(' ')));
+            return;
+        }
+        QCOMPARE(made, QStringList{QStringLiteral("m.%1").arg(status)});
+        QFile copy(name + QLatin1Char('.') + QString::number(status));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray(copied).replace("%1", file.argument.toLatin1()));
     }
 
     // pp is taken from the PATH too, never from the script's folder.

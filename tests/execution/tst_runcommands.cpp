@@ -5,6 +5,7 @@
 #include "document/richtextcontrol.h"
 #include "execution/runcommands.h"
 #include "execution/runswitchesdialog.h"
+#include "perltools/shebangswitches.h"
 #include "platform/commandline.h"
 #include "platform/userfolders.h"
 #include "recordinglauncher.h"
@@ -20,8 +21,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,7 +85,9 @@ struct Fixture {
         commands = new RunCommands(&window, *text, launcher, prompts, folders,
                                    {[this] { return currentFile; },
                                     [this](const QString &path) { events << QStringLiteral("save ") + path; },
-                                    [this](const QString &hint) { hints << hint; }});
+                                    [this](const QString &hint) { hints << hint; },
+                                    shebang::commandLineSwitches,
+                                    [](const RunCommands::RunStart &) { return QStringList(); }});
         defineRunCommands(registry, *commands, [this](int n) { return userLaunches[n]; });
     }
     ~Fixture() { QDir::setCurrent(previousDir); }
@@ -455,6 +460,58 @@ private slots:
         QCOMPARE(f.launcher.starts[0].state, WindowState::MaximizedFocus);
         QTRY_VERIFY(!dialog); // discarded
         QCOMPARE(f.tempFile(), QByteArray("print 1;\n")); // the started run's, not removed
+    }
+
+    // A script whose "#!" line asks for taint mode runs, debugs and checks through the real
+    // companion script and perl, in every scope and with the switches dialog: perl refuses a -T
+    // on the "#!" line that is not also on its command line.
+    void shebangSwitchesReachPerl_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("typed"); // in the switches dialog, for its entries
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("check, whole") << "mnuWholeScript" << "" << "syntax OK";
+        QTest::newRow("check, selected") << "mnuSelectedTxt" << "" << "syntax OK";
+        QTest::newRow("check, to cursor") << "mnuChkSynCur" << "" << "syntax OK";
+        QTest::newRow("run, whole") << "mnuRun2" << "" << "taint 1";
+        QTest::newRow("run, selected") << "mnuRunSelWoSw" << "" << "taint 1";
+        QTest::newRow("debug, whole") << "mnuRunWhole" << "" << "taint 1";
+        QTest::newRow("switched run, own switch kept") << "RunProgram" << "-l" << "taint 1\n";
+        QTest::newRow("switched run, -T typed too") << "RunProgram" << "-T" << "taint 1";
+    }
+    void shebangSwitchesReachPerl()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        if (QStandardPaths::findExecutable(QStringLiteral("perl")).isEmpty())
+            QSKIP("perl is not installed");
+        Fixture f;
+        f.text->setText(QStringLiteral("#!/usr/bin/perl -wT\r\nprint \"taint ${^TAINT}\";"));
+        f.select(f.text->text().indexOf(QLatin1String("print")), 24); // the second line
+        f.choose(entry);
+        if (RunSwitchesDialog *dialog = f.commands->switchesDialog()) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("RunSwitch"))->setText(typed);
+            dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        }
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QStringList words = splitCommandLine(f.launcher.starts[0].commandLine);
+        QVERIFY2(words.contains(QStringLiteral("-T")), qPrintable(f.launcher.starts[0].commandLine));
+
+        // As the terminal starts it, with no one to press Enter.
+        QProcess companion;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PERLDB_OPTS"), QStringLiteral("NonStop=1"));
+        companion.setProcessEnvironment(environment);
+        companion.setProcessChannelMode(QProcess::MergedChannels);
+        companion.setStandardInputFile(QProcess::nullDevice());
+        companion.start(QStringLiteral("/bin/sh"),
+                        QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/dist/") + words.takeFirst()} + words);
+        QVERIFY(companion.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(companion.readAll());
+        QVERIFY2(output.contains(shown), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("must also be used")), qPrintable(output));
+        QVERIFY(f.runFiles().isEmpty()); // the companion removed the run file
     }
 
     void switchesDialogCancelAndReopen_data()

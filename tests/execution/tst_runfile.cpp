@@ -236,7 +236,7 @@ private slots:
             QCOMPARE(QFileInfo(place.path).absolutePath(), runtimeFolder);
             QVERIFY2(isRunFileName(QFileInfo(place.path).fileName()), qPrintable(place.path));
             QCOMPARE(place.argument, QLatin1Char('"') + place.path + QLatin1Char('"'));
-            QCOMPARE(splitCommandLine(runfile::companionCommandLine(runfile::Companion::Run, place.argument)),
+            QCOMPARE(splitCommandLine(runfile::companionCommandLine(runfile::Companion::Run, {}, place.argument)),
                      (QStringList{"run.bat", place.path}));
             QCOMPARE(fileBytes(place.path), QByteArray("print 1;\n"));
         } else {
@@ -347,7 +347,7 @@ private slots:
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
         check.setStandardInputFile(QProcess::nullDevice());
-        const QString line = runfile::companionCommandLine(runfile::Companion::Syntax, quoteArgument(path));
+        const QString line = runfile::companionCommandLine(runfile::Companion::Syntax, {}, quoteArgument(path));
         QStringList words = splitCommandLine(line);
         QCOMPARE(words.takeFirst(), QStringLiteral("syntax.bat"));
         check.start(QStringLiteral("sh"), QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/dist/syntax.bat")} + words);
@@ -367,10 +367,11 @@ private slots:
 
     void companionCommandLines()
     {
-        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Run, "VMR.TMP"), QStringLiteral("run.bat VMR.TMP"));
-        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Debug, "VMR.TMP"), QStringLiteral("debug.bat VMR.TMP"));
-        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Syntax, "\"/a b/VMR.TMP\""),
-                 QStringLiteral("syntax.bat \"/a b/VMR.TMP\""));
+        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Run, {}, "VMR.TMP"), QStringLiteral("run.bat VMR.TMP"));
+        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Debug, {"-T"}, "VMR.TMP"),
+                 QStringLiteral("debug.bat -T VMR.TMP"));
+        QCOMPARE(runfile::companionCommandLine(runfile::Companion::Syntax, {"-w", "-T"}, "\"/a b/VMR.TMP\""),
+                 QStringLiteral("syntax.bat -w -T \"/a b/VMR.TMP\""));
     }
 
     void switchedCommandLine_data()
@@ -379,14 +380,23 @@ private slots:
         QTest::addColumn<bool>("taint");
         QTest::addColumn<bool>("warnings");
         QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("scriptSwitches");
         QTest::addColumn<QString>("line");
-        QTest::newRow("nothing: two blanks") << false << false << false << "" << "run.bat  VMR.TMP";
-        QTest::newRow("-w only: two blanks after it") << false << false << true << "" << "run.bat -w  VMR.TMP";
-        QTest::newRow("all three and typed text") << true << true << true << "-s" << "run.bat -U -T -w -s VMR.TMP";
-        QTest::newRow("typed text unchanged") << false << false << false << " -l  -x " << "run.bat  -l  -x  VMR.TMP";
-        QTest::newRow("-U and -w, no -T") << true << false << true << "-c" << "run.bat -U -w -c VMR.TMP";
-        QTest::newRow("-T only") << false << true << false << "" << "run.bat -T  VMR.TMP";
-        QTest::newRow("file in the runtime folder") << false << false << true << "" << "run.bat -w  /run/velmora/VMR.TMP";
+        const QStringList none;
+        QTest::newRow("nothing: two blanks") << false << false << false << "" << none << "run.bat  VMR.TMP";
+        QTest::newRow("-w only: two blanks after it") << false << false << true << "" << none << "run.bat -w  VMR.TMP";
+        QTest::newRow("all three and typed text") << true << true << true << "-s" << none << "run.bat -U -T -w -s VMR.TMP";
+        QTest::newRow("typed text unchanged") << false << false << false << " -l  -x " << none << "run.bat  -l  -x  VMR.TMP";
+        QTest::newRow("-U and -w, no -T") << true << false << true << "-c" << none << "run.bat -U -w -c VMR.TMP";
+        QTest::newRow("-T only") << false << true << false << "" << none << "run.bat -T  VMR.TMP";
+        QTest::newRow("file in the runtime folder") << false << false << true << "" << none
+                                                    << "run.bat -w  /run/velmora/VMR.TMP";
+        QTest::newRow("#! switches before the user's") << false << false << true << "-l" << QStringList{"-T", "-X"}
+                                                        << "run.bat -T -X -w -l VMR.TMP";
+        QTest::newRow("#! switches the user gave are not repeated")
+            << false << true << false << " -X " << QStringList{"-w", "-T", "-X"} << "run.bat -w -T  -X  VMR.TMP";
+        QTest::newRow("#! switches, nothing else") << false << false << false << "" << QStringList{"-t"}
+                                                   << "run.bat -t  VMR.TMP";
     }
     void switchedCommandLine()
     {
@@ -394,9 +404,10 @@ private slots:
         QFETCH(bool, taint);
         QFETCH(bool, warnings);
         QFETCH(QString, other);
+        QFETCH(QStringList, scriptSwitches);
         QFETCH(QString, line);
         const QString file = line.section(QLatin1Char(' '), -1);
-        QCOMPARE(runfile::switchedCommandLine({unsafe, taint, warnings, other}, file), line);
+        QCOMPARE(runfile::switchedCommandLine({unsafe, taint, warnings, other}, scriptSwitches, file), line);
     }
 
     void compileCommandLine_data()

@@ -10,15 +10,17 @@ public:
     struct Start {
         QString commandLine;
         WindowState state;
+        QStringList environment;
     };
     QList<Start> starts;
     bool succeed = true;
     // The reason given when succeed is false; callers are to show it.
     QString failureReason = QStringLiteral("xterm was not found on the PATH.");
 
-    LaunchResult start(const QString &commandLine, WindowState state) override
+    using Launcher::start;
+    LaunchResult start(const QString &commandLine, WindowState state, const QStringList &environment) override
     {
-        starts << Start{commandLine, state};
+        starts << Start{commandLine, state, environment};
         return succeed ? LaunchResult::started() : LaunchResult::failed(failureReason);
     }
 };
