@@ -12,6 +12,8 @@
 #   --ascii    no characters outside ASCII (default: a few UTF-8 ones in strings and comments,
 #              as a script with `use utf8` has)
 #   --seed N   another script of the same kind (default 1)
+#   --one-line the whole script on one line: every line end but the last becomes a space (the
+#              script then no longer compiles: comments, POD and here-documents swallow the rest)
 #
 # The script holds packages with subs, hashes and arrays, regular expressions (matches,
 # substitutions, tr), interpolating and plain strings, printf and sprintf, here-documents of
@@ -20,12 +22,13 @@ use strict;
 use warnings;
 use utf8;    # the non-ASCII words below are written in UTF-8
 
-my ($crlf, $ascii, $seed) = (0, 0, 1);
+my ($crlf, $ascii, $seed, $oneLine) = (0, 0, 1, 0);
 my @args;
 while (@ARGV) {
     my $arg = shift @ARGV;
     if    ($arg eq '--crlf')  { $crlf = 1 }
     elsif ($arg eq '--ascii') { $ascii = 1 }
+    elsif ($arg eq '--one-line') { $oneLine = 1 }
     elsif ($arg eq '--seed')  { $seed = shift @ARGV; die "--seed needs a whole number\n" unless defined $seed && $seed =~ /^\d+$/ }
     elsif ($arg =~ /^-(h|-help)$/) { print usage(); exit 0 }
     elsif ($arg =~ /^-/)      { die usage() }
@@ -34,7 +37,7 @@ while (@ARGV) {
 die usage() unless @args == 1 && $args[0] =~ /^(?:\d+(?:\.\d*)?|\.\d+)$/ && $args[0] > 0;
 my $target = int($args[0] * 1048576);
 
-sub usage { "usage: perl bench/genperl.pl [--crlf] [--ascii] [--seed N] MEGABYTES > FILE\n" }
+sub usage { "usage: perl bench/genperl.pl [--crlf] [--ascii] [--seed N] [--one-line] MEGABYTES > FILE\n" }
 
 # ---- random numbers: a 32-bit xorshift, the same on every perl ----
 
@@ -334,11 +337,14 @@ sub gen_package_head {
 }
 
 my $eol = $crlf ? "\r\n" : "\n";
+my $sep = $oneLine ? ' ' : $eol;    # what ends each line but the last
 binmode STDOUT;
 my $out = '';
 my $written = 0;
 sub emit {
-    my $text = join($eol, @_) . $eol;
+    # On one line the separator goes before each piece but the first, and the line end at the
+    # very end, so a flush of $out never leaves a space at the end of the file.
+    my $text = $oneLine ? ($written + length($out) ? $sep : '') . join($sep, @_) : join($eol, @_) . $eol;
     utf8::encode($text);    # the vocabulary is character text
     $out .= $text;
     if (length $out > 65536) { print $out; $written += length $out; $out = '' }
@@ -362,4 +368,5 @@ while ($written + length($out) < $target) {
     }
     emit('', '1;');
 }
+$out .= $eol if $oneLine;
 print $out;
