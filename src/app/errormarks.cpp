@@ -14,7 +14,7 @@ constexpr TextMarks::Kinds MessageKinds = TextMarks::Error | TextMarks::Warning;
 ErrorMarks::ErrorMarks(RichTextControl &text, const UserFolders &folders, Hooks hooks, QObject *parent)
     : QObject(parent), m_text(text), m_messages(folders), m_hooks(std::move(hooks))
 {
-    connect(&m_messages, &RunMessages::arrived, this, &ErrorMarks::show);
+    connect(&m_messages, &RunMessages::arrived, this, &ErrorMarks::showRun);
     connect(&m_text, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) { caretMoved(line); });
 }
 
@@ -38,10 +38,26 @@ void ErrorMarks::clear()
     m_hintLine = -1;
 }
 
+void ErrorMarks::showRun(const QList<perlmessages::Message> &messages)
+{
+    if (m_hooks.currentFile() == m_runScript)
+        show(messages);
+}
+
+void ErrorMarks::showChecked(const QList<perlmessages::Message> &messages, const RunLineMap &map)
+{
+    QList<perlmessages::Message> inScript;
+    for (perlmessages::Message message : messages) {
+        if (const std::optional<int> line = map.scriptLine(message.file, message.line)) {
+            message.line = *line;
+            inScript << message;
+        }
+    }
+    show(inScript);
+}
+
 void ErrorMarks::show(const QList<perlmessages::Message> &messages)
 {
-    if (m_hooks.currentFile() != m_runScript)
-        return;
     clear();
     const QString text = m_text.text();
     QList<int> lineStarts{0};

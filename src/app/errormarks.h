@@ -1,6 +1,7 @@
 #pragma once
 
 #include "execution/runcommands.h"
+#include "perltools/runlinemap.h"
 #include "perltools/runmessages.h"
 
 #include <QMap>
@@ -30,6 +31,10 @@ public:
     // when the messages cannot be collected (the terminal run is the same).
     QStringList runStarting(const RunCommands::RunStart &run);
 
+    // The messages of a check of the text as it is now (check while typing): they replace the
+    // marks, whichever script the last run was started on.
+    void showChecked(const QList<perlmessages::Message> &messages, const RunLineMap &map);
+
     void clear();
     // Caret to the start of the next (previous) marked line, round the script; its messages in
     // the hint line. "No error marks" when there are none.
@@ -37,6 +42,8 @@ public:
     void previous();
 
 private:
+    void showRun(const QList<perlmessages::Message> &messages);
+    // messages: with the script's lines
     void show(const QList<perlmessages::Message> &messages);
     void caretMoved(int line);
     void go(int line);

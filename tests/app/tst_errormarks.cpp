@@ -134,6 +134,30 @@ private slots:
         QVERIFY(fixture.prompts.messages.isEmpty());
     }
 
+    // With "Check syntax while typing" on, a pause in typing marks the faulty line of the unsaved
+    // text; no terminal is started.
+    void checkWhileTypingMarksWithoutATerminal()
+    {
+        CurrentFolder folder;
+        EditorFixture fixture;
+        fixture.skipFirstRunTipsAndWelcome();
+        EditorWindow window(fixture.context);
+        fixture.context.preferences().checkWhileTyping = true;
+        RichTextControl &text = window.textControl();
+        text.setText(Script);
+        QTRY_VERIFY_WITH_TIMEOUT(text.marks().kindsAt(3) & TextMarks::Error, 30000);
+        QCOMPARE(text.marks().kindsAt(0), TextMarks::Kinds());
+        QVERIFY(fixture.launcher.starts.isEmpty());
+
+        text.setCursorPosition(0, 0);
+        window.action(QStringLiteral("mnuNextError"))->trigger();
+        QVERIFY2(window.hint().contains(QStringLiteral("syntax error")), qPrintable(window.hint()));
+
+        // Mended, the mark goes at the next pause.
+        text.setText(QString(Script).replace(QStringLiteral("my $y = ;"), QStringLiteral("my $y = 2;")));
+        QTRY_COMPARE_WITH_TIMEOUT(text.marks().kindsAt(3), TextMarks::Kinds(), 30000);
+    }
+
     // F8 and Shift+F8 go round the marks; with none they say so and move nothing. A warning
     // before a die is marked as a warning.
     void nextAndPreviousGoRound()
