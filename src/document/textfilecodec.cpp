@@ -87,6 +87,42 @@ Scan scan(const QByteArray &bytes)
     return result;
 }
 
+// The line breaks of a text in order, each CR, LF or CR LF once. Both characters are looked for
+// with memchr, so the runs between breaks are passed at memory speed.
+class LineBreaks {
+public:
+    struct Break {
+        const char *at = nullptr; // nullptr: no more breaks
+        int length = 0;           // 2 for CR LF
+    };
+    LineBreaks(const char *begin, const char *end)
+        : m_end(end), m_cr(find(begin, '\r')), m_lf(find(begin, '\n'))
+    {
+    }
+    // The first break at or after p; p must not go back.
+    Break next(const char *p)
+    {
+        if (m_cr && m_cr < p)
+            m_cr = find(p, '\r');
+        if (m_lf && m_lf < p)
+            m_lf = find(p, '\n');
+        if (m_lf && (!m_cr || m_lf < m_cr))
+            return {m_lf, 1};
+        if (!m_cr)
+            return {};
+        return {m_cr, m_cr + 1 < m_end && m_cr[1] == '\n' ? 2 : 1};
+    }
+
+private:
+    const char *find(const char *from, char c) const
+    {
+        return from < m_end ? static_cast<const char *>(std::memchr(from, c, m_end - from)) : nullptr;
+    }
+    const char *m_end;
+    const char *m_cr;
+    const char *m_lf;
+};
+
 // UTF-8 input: copies the runs between LFs, putting a CR before each lone LF.
 QByteArray utf8WithCrLf(const QByteArray &bytes, qsizetype loneLf)
 {
@@ -276,27 +312,26 @@ QByteArray encodeUtf8(const QByteArray &utf8Text, TextFileFormat::LineEnds lineE
 QByteArray normaliseLineEnds(const QByteArray &utf8Text)
 {
     const char *const begin = utf8Text.constData();
-    const qsizetype size = utf8Text.size();
+    const char *const end = begin + utf8Text.size();
     qsizetype lone = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (begin[i] == '\n' && (i == 0 || begin[i - 1] != '\r'))
-            ++lone;
-        else if (begin[i] == '\r' && (i + 1 == size || begin[i + 1] != '\n'))
-            ++lone;
-    }
+    LineBreaks counting(begin, end);
+    for (LineBreaks::Break b = counting.next(begin); b.at; b = counting.next(b.at + b.length))
+        lone += b.length == 1;
     if (lone == 0)
-        return utf8Text;
-    QByteArray out;
-    out.reserve(size + lone);
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = begin[i];
-        if (c == '\n' && (i == 0 || begin[i - 1] != '\r'))
-            out.append("\r\n", 2);
-        else if (c == '\r' && (i + 1 == size || begin[i + 1] != '\n'))
-            out.append("\r\n", 2);
-        else
-            out.append(c);
+        return utf8Text; // shares the buffer, no copy
+    // The runs between line breaks are copied whole; every break is written as CR LF.
+    QByteArray out(utf8Text.size() + lone, Qt::Uninitialized);
+    char *o = out.data();
+    const char *p = begin;
+    LineBreaks copying(begin, end);
+    for (LineBreaks::Break b = copying.next(begin); b.at; b = copying.next(p)) {
+        std::memcpy(o, p, b.at - p);
+        o += b.at - p;
+        *o++ = '\r';
+        *o++ = '\n';
+        p = b.at + b.length;
     }
+    std::memcpy(o, p, end - p);
     return out;
 }
 

@@ -207,6 +207,8 @@ void TestTextFileCodec::normaliseLineEnds_data()
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
     QTest::newRow("LF CR") << QByteArray("\n\r") << QByteArray("\r\n\r\n");
     QTest::newRow("CR CR LF") << QByteArray("\r\r\n") << QByteArray("\r\n\r\n");
+    QTest::newRow("mixed, runs between")
+        << QByteArray("\nab\r\ncd\n\ref\rgh\r\n\n") << QByteArray("\r\nab\r\ncd\r\n\r\nef\r\ngh\r\n\r\n");
 }
 
 void TestTextFileCodec::normaliseLineEnds()
