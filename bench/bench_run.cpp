@@ -62,7 +62,9 @@ void BM_RunWholeScript(benchmark::State &state)
     text->setText(QString::fromUtf8(g_script));
     const UserFolders folders({folder.path(), {}, {}, {}});
     auto *commands = new RunCommands(&window, *text, launcher, prompts, folders,
-                                     {[] { return QString(); }, [](const QString &) {}, [](const QString &) {}});
+                                     {[] { return QString(); }, [](const QString &) {}, [](const QString &) {},
+                                      [](QStringView) { return QStringList(); },
+                                      [](const RunCommands::RunStart &) { return QStringList(); }});
     QObject::connect(run, &QAction::triggered, commands, [commands] { commands->run(runfile::Scope::WholeScript); });
 
     for (auto _ : state)

@@ -33,7 +33,8 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
     auto *check = new TypingCheck(
         [&host] {
             RichTextControl &text = host.textControl();
-            const DocumentState script{host.document().currentFile()};
+            DocumentState script;
+            script.path = host.document().currentFile();
             return TypingCheck::Script{runfile::tempFileBytes(text.utf8Text(), text.fileFormat().encoding),
                                        script.isUntitled() ? QString() : script.path, text.lines()};
         },
