@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <vector>
 
 // Scintilla lays out a line as a whole on every change of it, at about two microseconds a byte
@@ -22,8 +23,9 @@ public:
     long count() const { return long(m_breaks.size()); }
     // The position in the buffer of the index-th break.
     long at(long index) const { return m_breaks[size_t(index)]; }
-    // Breaks before the buffer position.
+    // Breaks before the buffer position, and whether a break is there.
     long before(long byte) const;
+    bool isBreak(long byte) const { return std::binary_search(m_breaks.begin(), m_breaks.end(), byte); }
     // The offset in the text of a buffer position (a break counts as the end of its piece), and
     // the buffer position of an offset in the text: the end of a piece rather than the next one's start.
     long toText(long byte) const { return byte - before(byte); }

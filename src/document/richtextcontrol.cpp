@@ -325,6 +325,9 @@ void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QStr
 
 int RichTextControl::styleAt(long byte) const
 {
+    // At a piece's break, the character is the first of the next piece.
+    if (m_breaks.isBreak(byte))
+        ++byte;
     completeStyles(byte, byte + 1);
     return int(sci(SCI_GETSTYLEAT, byte) & 0xFF);
 }
@@ -333,7 +336,9 @@ int RichTextControl::styleForInsertAt(long byte) const
 {
     if (byte == m_insertionPosition)
         return m_insertionStyle;
-    return byte > 0 ? styleAt(byte - 1) : 0;
+    // After a piece's break, the character before is the last of the piece before.
+    const long before = m_breaks.isBreak(byte - 1) ? byte - 2 : byte - 1;
+    return before >= 0 ? styleAt(before) : 0;
 }
 
 int RichTextControl::styleFor(const StyleKey &key)
