@@ -39,7 +39,7 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
                                        script.isUntitled() ? QString() : script.path, text.lineCount()};
         },
         host.hostWindow());
-    QObject::connect(&host.textControl(), &QsciScintilla::textChanged, check, [check, &context] {
+    QObject::connect(&host.textControl(), &RichTextControl::change, check, [check, &context] {
         check->setEnabled(context.preferences().checkWhileTyping);
         check->textChanged();
     });
