@@ -15,7 +15,7 @@ ErrorMarks::ErrorMarks(RichTextControl &text, const UserFolders &folders, Hooks 
     : QObject(parent), m_text(text), m_messages(folders), m_hooks(std::move(hooks))
 {
     connect(&m_messages, &RunMessages::arrived, this, &ErrorMarks::showRun);
-    connect(&m_text, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) { caretMoved(line); });
+    connect(&m_text, &QsciScintilla::cursorPositionChanged, this, [this] { caretMoved(m_text.caretLine()); });
 }
 
 QStringList ErrorMarks::runStarting(const RunCommands::RunStart &run)
@@ -75,9 +75,7 @@ void ErrorMarks::show(const QList<perlmessages::Message> &messages)
         if (end > lineStarts[line])
             m_text.marks().underline(lineStarts[line], end);
     }
-    int line = 0, index = 0;
-    m_text.getCursorPosition(&line, &index);
-    caretMoved(line);
+    caretMoved(m_text.caretLine());
 }
 
 QString ErrorMarks::hintFor(int line) const
@@ -96,16 +94,12 @@ void ErrorMarks::caretMoved(int line)
 
 void ErrorMarks::next()
 {
-    int line = 0, index = 0;
-    m_text.getCursorPosition(&line, &index);
-    go(m_text.marks().nextLine(line, MessageKinds));
+    go(m_text.marks().nextLine(m_text.caretLine(), MessageKinds));
 }
 
 void ErrorMarks::previous()
 {
-    int line = 0, index = 0;
-    m_text.getCursorPosition(&line, &index);
-    go(m_text.marks().previousLine(line, MessageKinds));
+    go(m_text.marks().previousLine(m_text.caretLine(), MessageKinds));
 }
 
 void ErrorMarks::go(int line)
@@ -114,8 +108,7 @@ void ErrorMarks::go(int line)
         m_hooks.setHint(QStringLiteral("No error marks"));
         return;
     }
-    m_text.setCursorPosition(line, 0);
-    m_text.ensureLineVisible(line);
+    m_text.goToLine(line);
     m_hintLine = line;
     m_hooks.setHint(hintFor(line));
 }

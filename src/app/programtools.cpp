@@ -36,7 +36,7 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
             DocumentState script;
             script.path = host.document().currentFile();
             return TypingCheck::Script{runfile::tempFileBytes(text.utf8Text(), text.fileFormat().encoding),
-                                       script.isUntitled() ? QString() : script.path, text.lines()};
+                                       script.isUntitled() ? QString() : script.path, text.lineCount()};
         },
         host.hostWindow());
     QObject::connect(&host.textControl(), &RichTextControl::change, check, [check, &context] {

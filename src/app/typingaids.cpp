@@ -73,7 +73,12 @@ bool TypingAids::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseMove:
         if (watched == text->viewport()) {
-            m_host.setHint(QString());
+            // Over a script with a line shown in pieces, the hint line says why it looks wrapped.
+            m_host.setHint(text->showsLongLinesInPieces()
+                               ? QStringLiteral("Lines over %1 KB are shown in pieces of %2 KB")
+                                     .arg(LongLineBreaks::LongLine / 1024)
+                                     .arg(LongLineBreaks::Piece / 1024)
+                               : QString());
             m_status.setPanelText(StatusPanels::File, m_host.document().currentFile());
             showLine();
         }

@@ -7,6 +7,10 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -38,6 +42,17 @@ public:
 private:
     RichTextControl *m_control;
     bool m_outerChanged;
+};
+
+// Positions to bytes for a run of look-ups, through Scintilla's index of the text it holds.
+class RichTextControl::PositionMapper {
+public:
+    explicit PositionMapper(const RichTextControl &control) : m_control(control), m_bytes(control) {}
+    long map(int position) { return m_bytes.map(m_control.sciIndex(position)); }
+
+private:
+    const RichTextControl &m_control;
+    ByteMapper m_bytes;
 };
 
 RichTextControl::RichTextControl(QWidget *parent)
@@ -85,14 +100,14 @@ void RichTextControl::setDeferredStyles(std::unique_ptr<DeferredStyles> deferred
 void RichTextControl::completeStyles(long from, long to) const
 {
     if (m_deferred)
-        m_deferred->complete(from, to);
+        m_deferred->complete(m_breaks.toText(from), m_breaks.toText(to));
 }
 
 // ---- positions ----
 
 long RichTextControl::toByte(int position) const
 {
-    return ByteMapper(*this).map(position);
+    return PositionMapper(*this).map(position);
 }
 
 int RichTextControl::toPosition(long byte) const
@@ -100,7 +115,74 @@ int RichTextControl::toPosition(long byte) const
     const long line = sci(SCI_LINEFROMPOSITION, byte);
     const long lineStart = sci(SCI_POSITIONFROMLINE, line);
     const long lineIndex = sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    return int(lineIndex + sci(SCI_COUNTCODEUNITS, lineStart, byte));
+    return int(lineIndex + sci(SCI_COUNTCODEUNITS, lineStart, byte) - m_breaks.before(byte));
+}
+
+int RichTextControl::sciIndex(int position) const
+{
+    // The breaks before the position: those whose own position (Scintilla's index of the break,
+    // less the breaks before it) is smaller. A position at a break is the end of the piece.
+    long low = 0;
+    long high = m_breaks.count();
+    while (low < high) {
+        const long middle = (low + high) / 2;
+        const long line = sci(SCI_LINEFROMPOSITION, m_breaks.at(middle));
+        const long breakIndex = sci(SCI_INDEXPOSITIONFROMLINE, line + 1, SC_LINECHARACTERINDEX_UTF16) - 1;
+        if (breakIndex - middle < position)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return int(position + low);
+}
+
+long RichTextControl::sciLine(int line) const
+{
+    long low = 0;
+    long high = m_breaks.count();
+    while (low < high) {
+        const long middle = (low + high) / 2;
+        if (sci(SCI_LINEFROMPOSITION, m_breaks.at(middle)) - middle < line)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return line + low;
+}
+
+int RichTextControl::lineOfSciLine(long sciLine) const
+{
+    return int(sciLine - m_breaks.before(sci(SCI_POSITIONFROMLINE, sciLine)));
+}
+
+int RichTextControl::lineCount() const
+{
+    return int(sci(SCI_GETLINECOUNT) - m_breaks.count());
+}
+
+int RichTextControl::caretLine() const
+{
+    return lineOfSciLine(sci(SCI_LINEFROMPOSITION, sci(SCI_GETCURRENTPOS)));
+}
+
+void RichTextControl::goToLine(int line)
+{
+    const int held = int(sciLine(std::clamp(line, 0, lineCount() - 1)));
+    setCursorPosition(held, 0);
+    ensureLineVisible(held);
+}
+
+QByteArray RichTextControl::textBytes(long start, long end) const
+{
+    if (end <= start)
+        return {};
+    const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, start, end - start));
+    return m_breaks.isEmpty() ? QByteArray(bytes, end - start) : m_breaks.without(bytes, start, end);
+}
+
+bool RichTextControl::selectionHasBreaks() const
+{
+    return m_breaks.before(sci(SCI_GETSELECTIONEND)) != m_breaks.before(sci(SCI_GETSELECTIONSTART));
 }
 
 // ---- text ----
@@ -109,6 +191,8 @@ QString RichTextControl::text() const
 {
     const long length = sci(SCI_GETLENGTH);
     const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    if (!m_breaks.isEmpty())
+        return QString::fromUtf8(m_breaks.without(bytes, 0, length));
     return QString::fromUtf8(bytes, length);
 }
 
@@ -116,26 +200,27 @@ QByteArray RichTextControl::utf8Text() const
 {
     const long length = sci(SCI_GETLENGTH);
     const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    if (!m_breaks.isEmpty())
+        return m_breaks.without(bytes, 0, length);
     return QByteArray(bytes, length);
 }
 
 int RichTextControl::textLength() const
 {
-    return int(sci(SCI_INDEXPOSITIONFROMLINE, sci(SCI_GETLINECOUNT), SC_LINECHARACTERINDEX_UTF16));
+    return int(sci(SCI_INDEXPOSITIONFROMLINE, sci(SCI_GETLINECOUNT), SC_LINECHARACTERINDEX_UTF16) - m_breaks.count());
 }
 
 RichTextControl::TextPiece RichTextControl::textPiece(int from, int to) const
 {
-    ByteMapper mapper(*this);
+    PositionMapper mapper(*this);
     const long start = mapper.map(from);
     const long end = std::max(start, mapper.map(to));
-    const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, start, end - start));
-    return TextPiece{toPosition(start), QString::fromUtf8(bytes, end - start)};
+    return TextPiece{toPosition(start), QString::fromUtf8(textBytes(start, end))};
 }
 
 void RichTextControl::setText(const QString &text)
 {
-    replaceAll(TextFileCodec::normaliseLineEnds(text.toUtf8()));
+    replaceAll(TextFileCodec::normalisedUtf8(text));
 }
 
 void RichTextControl::replaceAll(const QByteArray &utf8)
@@ -156,7 +241,8 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     // whole first line (seconds for a script on one line), only to lay it out again when shown.
     sci(SCI_GOTOPOS, 0);
     // APPENDTEXT takes a length, so a NUL byte in a file does not cut the text short.
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    const QByteArray held = m_breaks.split(utf8);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(held.size()), held.constData());
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
     sci(SCI_SETUNDOCOLLECTION, 1);
@@ -195,17 +281,12 @@ void RichTextControl::setSelLength(int length)
 
 QString RichTextControl::selText() const
 {
-    const long start = sci(SCI_GETSELECTIONSTART);
-    const long length = sci(SCI_GETSELECTIONEND) - start;
-    if (length <= 0)
-        return QString();
-    const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, start, length));
-    return QString::fromUtf8(bytes, length);
+    return QString::fromUtf8(textBytes(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND)));
 }
 
 void RichTextControl::setSelText(const QString &text)
 {
-    const QByteArray utf8 = TextFileCodec::normaliseLineEnds(text.toUtf8());
+    const QByteArray utf8 = TextFileCodec::normalisedUtf8(text);
     const long start = sci(SCI_GETSELECTIONSTART);
     const long end = sci(SCI_GETSELECTIONEND);
     if (start == end && utf8.isEmpty())
@@ -223,12 +304,12 @@ void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QStr
 {
     if (ranges.isEmpty())
         return;
-    const QByteArray utf8 = TextFileCodec::normaliseLineEnds(replacement.toUtf8());
+    const QByteArray utf8 = TextFileCodec::normalisedUtf8(replacement);
     // Map every range before changing anything, then replace from the last one backwards, so
     // the byte positions still to be used stay valid.
     QVector<QPair<long, long>> bytes;
     bytes.reserve(ranges.size());
-    ByteMapper mapper(*this);
+    PositionMapper mapper(*this);
     for (const TextRange &range : ranges)
         bytes.append({mapper.map(range.start), mapper.map(range.start + range.length)});
     ChangeScope scope(this);
@@ -244,6 +325,9 @@ void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QStr
 
 int RichTextControl::styleAt(long byte) const
 {
+    // At a piece's break, the character is the first of the next piece.
+    if (m_breaks.isBreak(byte))
+        ++byte;
     completeStyles(byte, byte + 1);
     return int(sci(SCI_GETSTYLEAT, byte) & 0xFF);
 }
@@ -252,7 +336,9 @@ int RichTextControl::styleForInsertAt(long byte) const
 {
     if (byte == m_insertionPosition)
         return m_insertionStyle;
-    return byte > 0 ? styleAt(byte - 1) : 0;
+    // After a piece's break, the character before is the last of the piece before.
+    const long before = m_breaks.isBreak(byte - 1) ? byte - 2 : byte - 1;
+    return before >= 0 ? styleAt(before) : 0;
 }
 
 int RichTextControl::styleFor(const StyleKey &key)
@@ -391,7 +477,7 @@ void RichTextControl::applyColourRuns(const QVector<ColourRun> &runs)
 {
     QVector<ByteColourRun> byteRuns;
     byteRuns.reserve(runs.size());
-    ByteMapper mapper(*this);
+    PositionMapper mapper(*this);
     for (const ColourRun &run : runs) {
         if (run.length <= 0)
             continue;
@@ -410,7 +496,7 @@ void RichTextControl::applyColourRuns(const QVector<ColourRun> &runs)
     for (int i = 1; i < byteRuns.size() && apart; ++i)
         apart = byteRuns[i - 1].start + byteRuns[i - 1].length <= byteRuns[i].start;
     if (apart) {
-        applyByteColourRuns(byteRuns);
+        applyHeldColourRuns(byteRuns);
         return;
     }
     // Overlapping runs (callers other than the colouring pass): applied one after the other.
@@ -418,19 +504,38 @@ void RichTextControl::applyColourRuns(const QVector<ColourRun> &runs)
         const long start = mapper.map(run.start);
         const long end = mapper.map(run.start + std::max(run.length, 0));
         if (start < end)
-            applyByteColourRuns({ByteColourRun{start, end - start, run.colour.rgb()}});
+            applyHeldColourRuns({ByteColourRun{start, end - start, run.colour.rgb()}});
     }
 }
 
-QByteArrayView RichTextControl::utf8Bytes(long from, long to) const
+QByteArray RichTextControl::utf8Bytes(long from, long to) const
 {
-    from = std::clamp(from, 0L, sci(SCI_GETLENGTH));
-    to = std::clamp(to, from, sci(SCI_GETLENGTH));
+    const long length = utf8Length();
+    const long textFrom = std::clamp(from, 0L, length);
+    to = m_breaks.toBuffer(std::clamp(to, textFrom, length));
+    from = m_breaks.toBuffer(textFrom);
     const auto *bytes = reinterpret_cast<const char *>(sci(SCI_GETRANGEPOINTER, from, to - from));
-    return QByteArrayView(bytes, to - from);
+    if (m_breaks.before(from) == m_breaks.before(to))
+        return QByteArray::fromRawData(bytes, to - from);
+    return m_breaks.without(bytes, from, to);
 }
 
 void RichTextControl::applyByteColourRuns(const QVector<ByteColourRun> &runs)
+{
+    if (m_breaks.isEmpty()) {
+        applyHeldColourRuns(runs);
+        return;
+    }
+    QVector<ByteColourRun> held;
+    held.reserve(runs.size());
+    for (const ByteColourRun &run : runs) {
+        const long start = m_breaks.toBuffer(run.start);
+        held.append({start, m_breaks.toBuffer(run.start + run.length) - start, run.colour});
+    }
+    applyHeldColourRuns(held);
+}
+
+void RichTextControl::applyHeldColourRuns(const QVector<ByteColourRun> &runs)
 {
     // Runs close together are restyled as one piece of at most PieceBytes; a wider gap starts a
     // new piece, so the text between far-apart runs is not read.
@@ -500,7 +605,7 @@ void RichTextControl::restyleRuns(const ByteColourRun *first, const ByteColourRu
 
 QVector<RichTextControl::ColourRun> RichTextControl::colourRuns(int from, int to) const
 {
-    ByteMapper mapper(*this);
+    PositionMapper mapper(*this);
     const long start = mapper.map(from);
     const long length = std::max(start, mapper.map(to)) - start;
     QVector<ColourRun> runs;
@@ -512,7 +617,14 @@ QVector<RichTextControl::ColourRun> RichTextControl::colourRuns(int from, int to
     // Counted in UTF-16 units as positions are; a 4-byte UTF-8 character is two.
     int position = toPosition(start);
     QRgb runColour = 0;
+    // The pieces' breaks are no characters: skipped.
+    long nextBreak = m_breaks.before(start);
     for (long i = 0; i < length;) {
+        if (nextBreak < m_breaks.count() && m_breaks.at(nextBreak) == start + i) {
+            ++nextBreak;
+            ++i;
+            continue;
+        }
         const int characterBytes = ByteMapper::utf8Length(static_cast<unsigned char>(styled.at(2 * i)));
         const int units = characterBytes == 4 ? 2 : 1;
         const QRgb colour = m_styles.at(static_cast<unsigned char>(styled.at(2 * i + 1))).colour;
@@ -543,9 +655,24 @@ void RichTextControl::onModified(int position, int type, const char *, int lengt
         return;
     // The change before this one is complete now.
     flushInsertedStyle();
-    if (m_deferred)
-        m_deferred->textChanging(position, (type & SC_MOD_BEFOREDELETE) ? length : 0,
-                                 (type & SC_MOD_BEFOREINSERT) ? length : 0);
+    // The styling put off is told of the change in the text's bytes, while the breaks are as
+    // before it.
+    const long textPosition = m_breaks.toText(position);
+    if (type & SC_MOD_BEFOREINSERT) {
+        // An undo or redo may bring back breaks that the edit it reverses had removed; the
+        // notice does not carry the text, so it is read once it is in. What is owed around the
+        // position is written now, from the text as it is; how much text came in is told then.
+        const bool reinserting = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+        if (m_deferred)
+            m_deferred->textChanging(textPosition, 0, reinserting ? 0 : length);
+        m_breaks.beforeInsert(position, length);
+        if (reinserting)
+            m_reinserted = {position, length};
+    } else {
+        if (m_deferred)
+            m_deferred->textChanging(textPosition, m_breaks.toText(position + length) - textPosition, 0);
+        m_breaks.beforeDelete(position, length);
+    }
     if (type & SC_MOD_BEFOREINSERT) {
         // Scintilla inserts with style 0; the text gets the colour of the text it joins,
         // applied once it is in (the characters before it do not change meanwhile).
@@ -559,6 +686,16 @@ void RichTextControl::onModified(int position, int type, const char *, int lengt
 
 void RichTextControl::flushInsertedStyle()
 {
+    if (m_reinserted.length > 0) {
+        const auto *bytes = reinterpret_cast<const char *>(
+            sci(SCI_GETRANGEPOINTER, m_reinserted.position, m_reinserted.length));
+        const char previous = m_reinserted.position > 0 ? char(sci(SCI_GETCHARAT, m_reinserted.position - 1)) : '\0';
+        const long breaks = m_breaks.restore(bytes, m_reinserted.position, m_reinserted.length, previous);
+        // Nothing is owed near the position any more (see onModified): only the rest moves on.
+        if (m_deferred)
+            m_deferred->textChanging(m_breaks.toText(m_reinserted.position), 0, m_reinserted.length - breaks);
+        m_reinserted = {};
+    }
     if (m_pendingStyle.length > 0) {
         sci(SCI_STARTSTYLING, m_pendingStyle.start, 0xFF);
         sci(SCI_SETSTYLING, m_pendingStyle.length, m_pendingStyle.style);
@@ -575,7 +712,7 @@ void RichTextControl::onStyleNeeded(int)
 
 void RichTextControl::onUpdateUi(int updated)
 {
-    if (m_pendingStyle.length > 0)
+    if (m_pendingStyle.length > 0 || m_reinserted.length > 0)
         flushInsertedStyle(); // a change made outside the control's own commands
     if (!(updated & SC_UPDATE_SELECTION) || m_insertionPosition < 0)
         return;
@@ -605,7 +742,7 @@ int RichTextControl::getLineFromChar(int position) const
     const long byte = toByte(position);
     const long line = sci(SCI_LINEFROMPOSITION, byte);
     if (!m_wrapping)
-        return int(line);
+        return int(line - m_breaks.before(byte));
     // Wraps every line not wrapped yet, so the display line count before this line is right.
     sci(SCI_ENSUREVISIBLE, line);
     const long display = sci(SCI_VISIBLEFROMDOCLINE, line);
@@ -661,10 +798,24 @@ void RichTextControl::redo()
     QsciScintilla::redo();
 }
 
+// Scintilla would copy the pieces' breaks with the text.
+void RichTextControl::copy()
+{
+    if (selectionHasBreaks())
+        QGuiApplication::clipboard()->setText(selText());
+    else
+        QsciScintilla::copy();
+}
+
 void RichTextControl::cut()
 {
     ChangeScope scope(this);
-    QsciScintilla::cut();
+    if (!selectionHasBreaks()) {
+        QsciScintilla::cut();
+        return;
+    }
+    copy();
+    QsciScintilla::removeSelectedText();
 }
 
 void RichTextControl::paste()
@@ -700,6 +851,16 @@ void RichTextControl::paintEvent(QPaintEvent *event)
 void RichTextControl::keyPressEvent(QKeyEvent *event)
 {
     ChangeScope scope(this);
+    // Backspace and Delete next to a piece's break take the character beyond it: the break is
+    // no character to remove.
+    const long caret = sci(SCI_GETCURRENTPOS);
+    if (!m_breaks.isEmpty() && event->modifiers() == Qt::NoModifier && sci(SCI_GETSELECTIONEMPTY)) {
+        const long before = m_breaks.before(caret);
+        if (event->key() == Qt::Key_Backspace && before > 0 && m_breaks.at(before - 1) == caret - 1)
+            sci(SCI_SETEMPTYSELECTION, caret - 1);
+        else if (event->key() == Qt::Key_Delete && before < m_breaks.count() && m_breaks.at(before) == caret)
+            sci(SCI_SETEMPTYSELECTION, caret + 1);
+    }
     QsciScintilla::keyPressEvent(event);
 }
 

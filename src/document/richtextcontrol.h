@@ -1,13 +1,14 @@
 #pragma once
 
 #include "deferredstyles.h"
+#include "longlinebreaks.h"
 #include "styletable.h"
 #include "textmarks.h"
 #include "textfilecodec.h"
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QKeySequence>
@@ -25,6 +26,8 @@
 // A position between CR and LF, or inside a character outside the BMP, means the position before
 // that line end or character; positions past the end mean the end.
 // Colours are Scintilla styles; there is no lexer, colours come only from the program.
+// A line of more than LongLineBreaks::LongLine bytes given to setText or setUtf8Text is shown in
+// pieces, one under the other (see longlinebreaks.h); its text and positions stay as they are.
 class RichTextControl : public QsciScintilla {
     Q_OBJECT
 public:
@@ -75,6 +78,9 @@ public:
     QFont baseFont() const;
     void setBaseFont(const QFont &font);
 
+    // Whether some line is shown in pieces for its length.
+    bool showsLongLinesInPieces() const { return !m_breaks.isEmpty(); }
+
     // Wrapping at the window edge, or none (the start).
     void setWrapping(bool on);
     bool wrapping() const { return m_wrapping; }
@@ -85,6 +91,11 @@ public:
 
     // 0-based line of a position: the document line, or the display line while wrapping.
     int getLineFromChar(int position) const;
+    // Lines as the text has them (a line shown in pieces is one): how many, the caret's, and the
+    // caret put at the start of one, shown.
+    int lineCount() const;
+    int caretLine() const;
+    void goToLine(int line);
 
     // Colours many ranges in one styling call over the range they touch; fonts stay.
     struct ColourRun {
@@ -103,16 +114,17 @@ public:
     };
     void applyByteColourRuns(const QVector<ByteColourRun> &runs);
     // Styling put off until it is needed (the colouring passes); the control has it written
-    // before it paints, reads or changes styles, and tells it of every text change.
+    // before it paints, reads or changes styles, and tells it of every text change, in byte
+    // offsets of utf8Text() (the breaks of lines shown in pieces are not counted).
     void setDeferredStyles(std::unique_ptr<DeferredStyles> deferred);
     // Writes all styling still put off, for readers of the styles that go round the control
     // (printing through Scintilla).
     void completeStyles() const { completeStyles(0, sci(SCI_GETLENGTH)); }
-    // The byte offset in utf8Text() of a position, and the bytes between two offsets as the
-    // control holds them: no copy, valid until the text changes.
-    long bytePosition(int position) const { return toByte(position); }
-    long utf8Length() const { return sci(SCI_GETLENGTH); }
-    QByteArrayView utf8Bytes(long from, long to) const;
+    // The byte offset in utf8Text() of a position, and the bytes between two offsets: no copy
+    // unless a line shown in pieces is among them; valid until the text changes.
+    long bytePosition(int position) const { return m_breaks.toText(toByte(position)); }
+    long utf8Length() const { return sci(SCI_GETLENGTH) - m_breaks.count(); }
+    QByteArray utf8Bytes(long from, long to) const;
     // The colours of the text from `from` to `to` (bounds taken as textPiece takes them), one run
     // per stretch of one colour, black included; positions as above.
     QVector<ColourRun> colourRuns(int from, int to) const;
@@ -146,6 +158,7 @@ public slots:
     void undo() override;
     void redo() override;
     void cut() override;
+    void copy() override;
     void paste() override;
     void clear() override;
     void removeSelectedText() override;
@@ -168,12 +181,22 @@ private:
     // Scintilla's messages are this control's own business: callers use the members above.
     using QsciScintillaBase::SendScintilla;
     class ChangeScope;
+    class PositionMapper;
+    friend class TextMarks;
     using StyleKey = StyleTable::Key;
 
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     void completeStyles(long from, long to) const;
     long toByte(int position) const;
     int toPosition(long byte) const;
+    // Scintilla's UTF-16 index (which counts the pieces' breaks) of a position.
+    int sciIndex(int position) const;
+    // Scintilla's line where a line starts, and the line a Scintilla line belongs to.
+    long sciLine(int line) const;
+    int lineOfSciLine(long sciLine) const;
+    // The bytes from `start` to `end` as the text has them.
+    QByteArray textBytes(long start, long end) const;
+    bool selectionHasBreaks() const;
     int styleAt(long byte) const;
     int styleForInsertAt(long byte) const;
     int styleFor(const StyleKey &key);
@@ -184,6 +207,8 @@ private:
     void changeSelectionStyle(Edit edit);
     // For each colour met, the style each old style becomes in it (-1: not looked up yet).
     using ColourStyles = std::vector<std::pair<QRgb, std::array<int, StyleTable::Count>>>;
+    // applyByteColourRuns for runs in Scintilla's bytes, which count the pieces' breaks.
+    void applyHeldColourRuns(const QVector<ByteColourRun> &runs);
     void restyleRuns(const ByteColourRun *first, const ByteColourRun *last, QByteArray &buffer, ColourStyles &mapped);
     void replaceAll(const QByteArray &utf8);
     void noteTextChange();
@@ -196,6 +221,7 @@ private:
 
     std::unique_ptr<DeferredStyles> m_deferred;
     QFont m_baseFont;
+    LongLineBreaks m_breaks;
     TextMarks *m_marks = nullptr;
     StyleTable m_styles;
     long m_insertionPosition = -1; // where m_insertionStyle applies, -1: nowhere
@@ -205,6 +231,13 @@ private:
         int length = 0;
         int style = 0;
     } m_pendingStyle;
+    // Bytes put back by an undo or redo, to look for the breaks of long lines in (see
+    // LongLineBreaks::restore) once they are in.
+    struct {
+        long position = 0;
+        long length = 0;
+    } m_reinserted;
+    // Completes the change before: the colour of inserted text, breaks put back.
     void flushInsertedStyle();
     int m_insertionStyle = 0;
     bool m_wrapping = false;

@@ -2,6 +2,9 @@
 
 #include "windows1252.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -332,6 +335,34 @@ QByteArray normaliseLineEnds(const QByteArray &utf8Text)
         p = b.at + b.length;
     }
     std::memcpy(o, p, end - p);
+    return out;
+}
+
+QByteArray normalisedUtf8(const QString &text)
+{
+    const QStringView all(text);
+    const qsizetype size = all.size();
+    // The next CR and the next LF at or after `from`, each found by Qt's vectorised search.
+    qsizetype cr = all.indexOf(u'\r');
+    qsizetype lf = all.indexOf(u'\n');
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    // Room for the worst case; a line end takes at most two bytes for its one or two characters.
+    QByteArray out(encoder.requiredSpace(size) + size, Qt::Uninitialized);
+    char *o = out.data();
+    qsizetype from = 0;
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        o = encoder.appendToBuffer(o, all.sliced(from, at - from));
+        *o++ = '\r';
+        *o++ = '\n';
+        from = at + (at == cr && lf == at + 1 ? 2 : 1);
+        if (cr >= 0 && cr < from)
+            cr = all.indexOf(u'\r', from);
+        if (lf >= 0 && lf < from)
+            lf = all.indexOf(u'\n', from);
+    }
+    o = encoder.appendToBuffer(o, all.sliced(from, size - from));
+    out.truncate(o - out.constData());
     return out;
 }
 

@@ -51,6 +51,8 @@ QByteArray encodeUtf8(const QByteArray &utf8Text, TextFileFormat::LineEnds lineE
 
 // Every lone LF and every lone CR becomes CR LF (for text the program puts into the document).
 QByteArray normaliseLineEnds(const QByteArray &utf8Text);
+// The UTF-8 of text with its line ends made CR LF the same way, in one pass over the text.
+QByteArray normalisedUtf8(const QString &text);
 
 // The text plus one CR LF, unless it is empty or already ends with a line end (CR or LF),
 // so saving an unchanged file never grows it.

@@ -1,6 +1,6 @@
 #include "textmarks.h"
 
-#include "bytemapper.h"
+#include "richtextcontrol.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -38,8 +38,8 @@ const MarkerLook Looks[] = {
 
 } // namespace
 
-TextMarks::TextMarks(QsciScintillaBase &control)
-    : QObject(&control), m_control(control)
+TextMarks::TextMarks(RichTextControl &control)
+    : QObject(&control), m_text(control), m_control(control)
 {
     for (const MarkerLook &look : Looks) {
         const int marker = markerOf(look.kind);
@@ -71,20 +71,26 @@ long TextMarks::sci(unsigned int message, unsigned long wParam, long lParam) con
 
 bool TextMarks::isLine(int line) const
 {
-    return line >= 0 && line < sci(QsciScintillaBase::SCI_GETLINECOUNT);
+    return line >= 0 && line < m_text.lineCount();
+}
+
+// Marks and notes of a line shown in pieces go with its first piece.
+long TextMarks::sciLine(int line) const
+{
+    return m_text.sciLine(line);
 }
 
 void TextMarks::add(int line, Kind kind)
 {
     if (isLine(line) && !kindsAt(line).testFlag(kind))
-        sci(QsciScintillaBase::SCI_MARKERADD, line, markerOf(kind));
+        sci(QsciScintillaBase::SCI_MARKERADD, sciLine(line), markerOf(kind));
 }
 
 void TextMarks::remove(int line, Kind kind)
 {
     // A line that took the marks of removed lines may hold a kind more than once.
     while (isLine(line) && kindsAt(line).testFlag(kind))
-        sci(QsciScintillaBase::SCI_MARKERDELETE, line, markerOf(kind));
+        sci(QsciScintillaBase::SCI_MARKERDELETE, sciLine(line), markerOf(kind));
 }
 
 void TextMarks::clear(Kinds kinds)
@@ -99,29 +105,32 @@ TextMarks::Kinds TextMarks::kindsAt(int line) const
 {
     if (!isLine(line))
         return {};
-    return Kinds::fromInt(int(sci(QsciScintillaBase::SCI_MARKERGET, line)) & AllKinds.toInt());
+    return Kinds::fromInt(int(sci(QsciScintillaBase::SCI_MARKERGET, sciLine(line))) & AllKinds.toInt());
 }
 
 int TextMarks::nextLine(int line, Kinds kinds) const
 {
     const long mask = kinds.toInt();
-    const long after = sci(QsciScintillaBase::SCI_MARKERNEXT, std::max(line + 1, 0), mask);
-    return int(after >= 0 ? after : sci(QsciScintillaBase::SCI_MARKERNEXT, 0, mask));
+    long found = sci(QsciScintillaBase::SCI_MARKERNEXT, sciLine(std::max(line + 1, 0)), mask);
+    if (found < 0)
+        found = sci(QsciScintillaBase::SCI_MARKERNEXT, 0, mask);
+    return found >= 0 ? m_text.lineOfSciLine(found) : -1;
 }
 
 int TextMarks::previousLine(int line, Kinds kinds) const
 {
     const long mask = kinds.toInt();
     const long lastLine = sci(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
-    const long before = line > 0 ? sci(QsciScintillaBase::SCI_MARKERPREVIOUS, std::min<long>(line - 1, lastLine), mask) : -1;
-    return int(before >= 0 ? before : sci(QsciScintillaBase::SCI_MARKERPREVIOUS, lastLine, mask));
+    long found = line > 0 ? sci(QsciScintillaBase::SCI_MARKERPREVIOUS, std::min<long>(sciLine(line - 1), lastLine), mask) : -1;
+    if (found < 0)
+        found = sci(QsciScintillaBase::SCI_MARKERPREVIOUS, lastLine, mask);
+    return found >= 0 ? m_text.lineOfSciLine(found) : -1;
 }
 
 void TextMarks::underline(int from, int to)
 {
-    ByteMapper mapper(m_control);
-    const long start = mapper.map(from);
-    const long end = mapper.map(to);
+    const long start = m_text.toByte(from);
+    const long end = m_text.toByte(to);
     if (end <= start)
         return;
     sci(QsciScintillaBase::SCI_SETINDICATORCURRENT, UnderlineIndicator);
@@ -130,8 +139,7 @@ void TextMarks::underline(int from, int to)
 
 bool TextMarks::isUnderlined(int position) const
 {
-    ByteMapper mapper(m_control);
-    const long byte = mapper.map(position);
+    const long byte = m_text.toByte(position);
     if (byte >= sci(QsciScintillaBase::SCI_GETLENGTH))
         return false;
     return sci(QsciScintillaBase::SCI_INDICATORVALUEAT, UnderlineIndicator, byte) != 0;
@@ -148,22 +156,22 @@ void TextMarks::annotate(int line, const QString &text)
     if (!isLine(line))
         return;
     if (text.isEmpty()) {
-        m_control.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONSETTEXT, static_cast<uintptr_t>(line),
+        m_control.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONSETTEXT, static_cast<uintptr_t>(sciLine(line)),
                                 static_cast<const char *>(nullptr));
         return;
     }
-    m_control.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONSETTEXT, static_cast<uintptr_t>(line),
+    m_control.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONSETTEXT, static_cast<uintptr_t>(sciLine(line)),
                             text.toUtf8().constData());
-    sci(QsciScintillaBase::SCI_ANNOTATIONSETSTYLE, line, 0); // the offset's style, m_noteStyle
+    sci(QsciScintillaBase::SCI_ANNOTATIONSETSTYLE, sciLine(line), 0); // the offset's style, m_noteStyle
 }
 
 QString TextMarks::annotation(int line) const
 {
     if (!isLine(line))
         return {};
-    const long length = sci(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, line, 0);
+    const long length = sci(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, sciLine(line), 0);
     QByteArray utf8(length + 1, '\0');
-    m_control.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(line), utf8.data());
+    m_control.SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(sciLine(line)), utf8.data());
     utf8.truncate(length);
     return QString::fromUtf8(utf8);
 }
@@ -182,5 +190,5 @@ void TextMarks::restyle()
 void TextMarks::onMarginClick(int position, int, int margin)
 {
     if (margin == MarkMargin)
-        emit marginClicked(int(sci(QsciScintillaBase::SCI_LINEFROMPOSITION, position)));
+        emit marginClicked(m_text.lineOfSciLine(sci(QsciScintillaBase::SCI_LINEFROMPOSITION, position)));
 }

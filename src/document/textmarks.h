@@ -5,6 +5,7 @@
 #include <QString>
 
 class QsciScintillaBase;
+class RichTextControl;
 
 // Marks on the text control's lines, for messages and debugging: symbols in a narrow margin left
 // of the text (an error, a warning, a breakpoint, the debugger's position), a wavy underline over
@@ -22,7 +23,7 @@ public:
     static constexpr Kinds AllKinds = Kinds::fromInt(Error | Warning | Breakpoint | DebuggerPosition);
 
     // The control makes its own; others reach it through RichTextControl::marks().
-    explicit TextMarks(QsciScintillaBase &control);
+    explicit TextMarks(RichTextControl &control);
 
     // A line holds at most one mark of each kind; adding it again changes nothing.
     void add(int line, Kind kind);
@@ -57,6 +58,9 @@ private:
     bool isLine(int line) const;
     void onMarginClick(int position, int modifiers, int margin);
 
+    long sciLine(int line) const;
+
+    const RichTextControl &m_text; // for its lines and positions
     QsciScintillaBase &m_control;
     int m_noteStyle = 0;
 };

@@ -57,7 +57,7 @@ void ColourBacklog::write(const Pass &pass, long from, long to)
     if (first > last)
         return;
     const long pieceStart = std::max(first - CharacterBytes, 0L);
-    const QByteArrayView piece = m_bytes(pieceStart, last + longest + 1);
+    const QByteArray piece = m_bytes(pieceStart, last + longest + 1);
     const QVector<ColourMatcher::Run> found = ColourMatcher::utf8Runs(
         piece, int(first - pieceStart), int(last - pieceStart), pass.table, pass.words);
     Runs runs;

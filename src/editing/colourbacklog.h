@@ -6,7 +6,7 @@
 #include "document/deferredstyles.h"
 #include "document/richtextcontrol.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QVector>
 
 #include <functional>
@@ -21,7 +21,7 @@ class ColourBacklog : public DeferredStyles {
 public:
     using Runs = QVector<RichTextControl::ByteColourRun>;
     // The text's bytes [from, to), clipped to the text; and the writing of colour runs.
-    using Bytes = std::function<QByteArrayView(long from, long to)>;
+    using Bytes = std::function<QByteArray(long from, long to)>;
     using Write = std::function<void(const Runs &runs)>;
 
     ColourBacklog(Bytes bytes, Write write);

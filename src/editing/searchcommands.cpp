@@ -20,7 +20,7 @@ QString asHeld(const QString &text)
 {
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
         return text;
-    return QString::fromUtf8(TextFileCodec::normaliseLineEnds(text.toUtf8()));
+    return QString::fromUtf8(TextFileCodec::normalisedUtf8(text));
 }
 } // namespace
 

@@ -159,39 +159,46 @@ private slots:
     }
 
     // F8 and Shift+F8 go round the marks; with none they say so and move nothing. A warning
-    // before a die is marked as a warning.
+    // before a die is marked as a warning. Lines count as the text has them, also after a line
+    // the control shows in pieces.
+    void nextAndPreviousGoRound_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("short lines") << QString();
+        QTest::newRow("after a line shown in pieces") << QStringLiteral("# ") + QString(70 * 1024, QLatin1Char('x')) + QLatin1Char('\n');
+    }
+
     void nextAndPreviousGoRound()
     {
+        QFETCH(QString, before);
+        const int first = before.isEmpty() ? 0 : 1; // the line of "use warnings;"
         CurrentFolder folder;
         EditorFixture fixture;
         fixture.skipFirstRunTipsAndWelcome();
         EditorWindow window(fixture.context);
         RichTextControl &text = window.textControl();
-        text.setText(QStringLiteral("use warnings;\nwarn \"first\";\nprint 1;\ndie \"second\";\n"));
+        text.setText(before + QStringLiteral("use warnings;\nwarn \"first\";\nprint 1;\ndie \"second\";\n"));
+        QCOMPARE(text.showsLongLinesInPieces(), first > 0);
         window.action(QStringLiteral("mnuRun2"))->trigger();
         runAsTerminal(fixture.launcher.starts.value(0));
-        QTRY_VERIFY_WITH_TIMEOUT(text.marks().kindsAt(3) & TextMarks::Error, 30000);
-        QCOMPARE(text.marks().kindsAt(1), TextMarks::Kinds(TextMarks::Warning));
+        QTRY_VERIFY_WITH_TIMEOUT(text.marks().kindsAt(first + 3) & TextMarks::Error, 30000);
+        QCOMPARE(text.marks().kindsAt(first + 1), TextMarks::Kinds(TextMarks::Warning));
 
-        int line = -1, index = -1;
-        auto caretLine = [&] {
-            text.getCursorPosition(&line, &index);
-            return line;
-        };
-        text.setCursorPosition(3, 4);
+        text.goToLine(first + 3);
         window.action(QStringLiteral("mnuNextError"))->trigger();
-        QCOMPARE(caretLine(), 1); // round from the last
+        QCOMPARE(text.caretLine(), first + 1); // round from the last
         QVERIFY2(window.hint().contains(QStringLiteral("first")), qPrintable(window.hint()));
         window.action(QStringLiteral("mnuPPrevError"))->trigger();
-        QCOMPARE(caretLine(), 3);
+        QCOMPARE(text.caretLine(), first + 3);
         QVERIFY2(window.hint().contains(QStringLiteral("second")), qPrintable(window.hint()));
 
         window.action(QStringLiteral("mnuClearMarks"))->trigger();
-        QCOMPARE(text.marks().kindsAt(3), TextMarks::Kinds());
-        text.setCursorPosition(2, 1);
+        QCOMPARE(text.marks().kindsAt(first + 3), TextMarks::Kinds());
+        text.goToLine(first + 2);
+        text.setSelStart(text.selStart() + 1);
+        const int caret = text.selStart();
         window.action(QStringLiteral("mnuNextError"))->trigger();
-        QCOMPARE(caretLine(), 2);
-        QCOMPARE(index, 1);
+        QCOMPARE(text.selStart(), caret);
         QCOMPARE(window.hint(), QStringLiteral("No error marks"));
     }
 };

@@ -79,7 +79,9 @@ class TestRichTextControl : public QObject {
 private slots:
     void positions_data();
     void positions();
+    void matchesStringModel_data();
     void matchesStringModel();
+    void longLineKeepsItsBytes();
     void changeSignals_data();
     void changeSignals();
     void setTextEmptiesUndoHistory();
@@ -144,8 +146,34 @@ static QString randomText(QRandomGenerator &random, int maxPieces)
     return s;
 }
 
+// A line of 75 KB, held by the control in pieces: each block ends with the only space near the
+// end of a piece, so the pieces end at the blocks' ends (every BlockUnits positions).
+constexpr int BlockUnits = 1500;
+static QString longLine()
+{
+    const QString block = QStringLiteral("\u00e9") + emoji + QString(BlockUnits - 4, QLatin1Char('x')) + QLatin1Char(' ');
+    return block.repeated(50);
+}
+
+// A position for the next step: anywhere, or (for a text with the long line) near a piece's end.
+static int pickPosition(QRandomGenerator &random, const TextModel &model, int from, int to)
+{
+    const qsizetype line = model.text.indexOf(QStringLiteral("\u00e9") + emoji);
+    if (line >= 0 && random.bounded(2) == 0)
+        return int(line) + BlockUnits * (1 + random.bounded(49)) + random.bounded(-2, 3);
+    return random.bounded(from, to);
+}
+
+void TestRichTextControl::matchesStringModel_data()
+{
+    QTest::addColumn<bool>("withLongLine");
+    QTest::newRow("short lines") << false;
+    QTest::newRow("a line shown in pieces") << true;
+}
+
 void TestRichTextControl::matchesStringModel()
 {
+    QFETCH(bool, withLongLine);
     QRandomGenerator random(20240611);
     RichTextControl control;
     TextModel model;
@@ -154,21 +182,29 @@ void TestRichTextControl::matchesStringModel()
         QString step;
         switch (random.bounded(7)) {
         case 0: {
-            const QString s = randomText(random, 40);
+            QString s = randomText(random, 40);
+            if (withLongLine) {
+                int at = random.bounded(int(s.size()) + 1);
+                if (at < s.size() && s[at].isLowSurrogate())
+                    --at; // not into a character
+                s.insert(at, longLine());
+            }
             control.setText(s);
             model.setText(s);
             step = QStringLiteral("setText");
             break;
         }
         case 1: {
-            const int p = random.bounded(-2, length + 4);
+            const int p = pickPosition(random, model, -2, length + 4);
             control.setSelStart(p);
             model.setSelStart(p);
             step = QStringLiteral("setSelStart %1").arg(p);
             break;
         }
         case 2: {
-            const int n = random.bounded(-1, length - model.selStart + 4);
+            const int n = withLongLine && random.bounded(2) == 0
+                ? pickPosition(random, model, 0, 1) - model.selStart
+                : random.bounded(-1, length - model.selStart + 4);
             control.setSelLength(n);
             model.setSelLength(n);
             step = QStringLiteral("setSelLength %1").arg(n);
@@ -199,18 +235,92 @@ void TestRichTextControl::matchesStringModel()
         QVERIFY2(control.selLength() == model.selLength, where);
         QVERIFY2(control.selText() == model.text.mid(model.selStart, model.selLength), where);
         for (int i = 0; i < 3; ++i) {
-            const int p = random.bounded(-1, int(model.text.size()) + 3);
+            const int p = pickPosition(random, model, -1, int(model.text.size()) + 3);
             QVERIFY2(control.getLineFromChar(p) == model.lineOf(p), where + " line of " + QByteArray::number(p));
         }
         QVERIFY2(control.textLength() == model.text.size(), where);
-        const int from = random.bounded(-2, int(model.text.size()) + 3);
-        const int to = random.bounded(-2, int(model.text.size()) + 3);
+        const int from = pickPosition(random, model, -2, int(model.text.size()) + 3);
+        const int to = pickPosition(random, model, -2, int(model.text.size()) + 3);
         const RichTextControl::TextPiece piece = control.textPiece(from, to);
         const int start = model.snap(from);
         QVERIFY2(piece.start == start, where + " piece from " + QByteArray::number(from));
         QVERIFY2(piece.text == model.text.mid(start, std::max(0, model.snap(to) - start)),
                  where + " piece " + QByteArray::number(from) + ".." + QByteArray::number(to));
     }
+}
+
+// Edits across the pieces of a long line, undone and redone, cut and coloured: the bytes and the
+// lines are the text's own throughout.
+void TestRichTextControl::longLineKeepsItsBytes()
+{
+    const QByteArray original = "first\r\n" + longLine().toUtf8() + "\r\nlast\r\n";
+    RichTextControl control;
+    control.setUtf8Text(original);
+    QVERIFY(control.showsLongLinesInPieces());
+    QCOMPARE(control.utf8Text(), original);
+    const int lineStart = 7;
+    const int pieceEnd = lineStart + 3 * BlockUnits; // where the fourth piece starts
+    const int afterLine = lineStart + 50 * BlockUnits + 2;
+    QCOMPARE(control.textLength(), int(QString::fromUtf8(original).size()));
+    QCOMPARE(control.getLineFromChar(pieceEnd + 1), 1);
+    QCOMPARE(control.getLineFromChar(afterLine), 2);
+
+    // Across a piece's end: replaced, undone, redone.
+    control.setSelStart(pieceEnd - 2);
+    control.setSelLength(4);
+    QCOMPARE(control.selText(), QStringLiteral("x \u00e9")); // not into the emoji
+    control.setSelLength(5);
+    control.setSelText(QStringLiteral("ab"));
+    QString expected = QString::fromUtf8(original);
+    expected.replace(pieceEnd - 2, 5, QStringLiteral("ab"));
+    QCOMPARE(control.text(), expected);
+    control.undo();
+    QCOMPARE(control.utf8Text(), original);
+    control.redo();
+    QCOMPARE(control.text(), expected);
+    control.undo();
+
+    // Backspace at a piece's start and Delete at its end take a character of the text.
+    control.setSelStart(pieceEnd);
+    QTest::keyClick(&control, Qt::Key_Right); // to the start of the next piece: the same position
+    QCOMPARE(control.selStart(), pieceEnd);
+    QTest::keyClick(&control, Qt::Key_Backspace);
+    QTest::keyClick(&control, Qt::Key_Delete);
+    expected = QString::fromUtf8(original);
+    expected.remove(pieceEnd - 1, 2);
+    QCOMPARE(control.text(), expected);
+    QCOMPARE(control.selStart(), pieceEnd - 1);
+    control.undo();
+    control.undo();
+    QCOMPARE(control.utf8Text(), original);
+
+    // A colour across a piece's end comes back as one run.
+    control.applyColourRuns({{pieceEnd - 3, 6, Qt::red}});
+    const QVector<RichTextControl::ColourRun> runs = control.colourRuns(pieceEnd - 5, pieceEnd + 5);
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[1].start, pieceEnd - 3);
+    QCOMPARE(runs[1].length, 6);
+    QCOMPARE(runs[1].colour, QColor(Qt::red));
+
+    // Cutting across pieces puts the text alone on the clipboard.
+    control.setSelStart(pieceEnd - 1);
+    control.setSelLength(2 * BlockUnits);
+    const QString cut = control.selText();
+    control.cut();
+    QCOMPARE(QApplication::clipboard()->text(), cut);
+    QCOMPARE(cut, QString::fromUtf8(original).mid(pieceEnd - 1, 2 * BlockUnits));
+    control.undo();
+    QCOMPARE(control.utf8Text(), original);
+
+    // Marks go by the text's lines.
+    control.marks().add(2, TextMarks::Error);
+    QCOMPARE(control.marks().kindsAt(2), TextMarks::Kinds(TextMarks::Error));
+    QCOMPARE(control.marks().kindsAt(1), TextMarks::Kinds());
+    QCOMPARE(control.marks().nextLine(0, TextMarks::Error), 2);
+    QCOMPARE(control.marks().previousLine(0, TextMarks::Error), 2);
+    control.marks().underline(pieceEnd - 1, pieceEnd + 1);
+    QVERIFY(control.marks().isUnderlined(pieceEnd));
+    QVERIFY(!control.marks().isUnderlined(pieceEnd + 1));
 }
 
 using Operation = std::function<void(RichTextControl &)>;

@@ -216,6 +216,10 @@ void TestTextFileCodec::normaliseLineEnds()
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, output);
     QCOMPARE(TextFileCodec::normaliseLineEnds(input), output);
+    // The same from UTF-16 text, with characters of two and four bytes around.
+    const QString around = QStringLiteral("\u00e9") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QCOMPARE(TextFileCodec::normalisedUtf8(around + QString::fromUtf8(input) + around),
+             around.toUtf8() + output + around.toUtf8());
 }
 
 void TestTextFileCodec::withFinalLineEnd_data()

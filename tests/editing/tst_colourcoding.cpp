@@ -40,6 +40,22 @@ struct BareFixture {
     ColourCoding coding{&window, *text, colours, settings, prompts, state};
 };
 
+// A line the control shows in pieces: the scripts' ASCII without spaces or line ends, so the
+// pieces end every PieceBytes (the positions of this first line are its bytes).
+constexpr int PieceBytes = 2048;
+constexpr int LongLineBytes = 70 * 1024;
+QString longLine(oracle::Generator &random, const ColourTable &table)
+{
+    QString line;
+    while (line.size() < LongLineBytes) {
+        for (QChar c : random.script(table)) {
+            const bool kept = c.unicode() < 0x80 && c != QLatin1Char(' ') && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+            line += kept ? c : QLatin1Char('_');
+        }
+    }
+    return line;
+}
+
 // The controller on the real main window, its commands reached through the menu items.
 struct WindowFixture {
     EditorFixture services;
@@ -219,23 +235,39 @@ private slots:
     // Passes whose colours are written only where the text is read, restyled or edited: random
     // scripts of passes, insertions, deletions, selection colours and partial reads (a seeded
     // table of edit scripts), checked against the naive colouring pass applied at once.
+    void putOffColoursAgreeWithNaiveColouringPassThroughEdits_data()
+    {
+        QTest::addColumn<bool>("withLongLine");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("short lines") << false << 300;
+        QTest::newRow("a line shown in pieces") << true << 40;
+    }
+
     void putOffColoursAgreeWithNaiveColouringPassThroughEdits()
     {
+        QFETCH(bool, withLongLine);
+        QFETCH(int, rounds);
         static const QStringList insertions = {"$", "@x", "print", "sub ", "exit;", "pr", "int", " ", "\r\n",
                                                "\xC3\xA9", "\xF0\x9F\x98\x80", "$$", "open("};
         oracle::Generator random(4242);
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             BareFixture f;
             f.colours = random.below(2) ? ColourTable::factory() : random.table();
-            QString script;
+            QString script = withLongLine ? longLine(random, f.colours) + "\r\n" : QString();
             for (int n = random.below(4) + 1; n > 0; --n)
                 script += random.script(f.colours);
             f.text->setText(script);
+            QCOMPARE(f.text->showsLongLinesInPieces(), withLongLine);
             oracle::Model model(f.text->text());
             QString steps;
             for (int step = 0; step < 12; ++step) {
                 const int size = int(model.text.size());
-                const int position = oracle::caretAt(model.text, random.below(size + 1));
+                // With the long line, every other position is near a piece's end, so that matches,
+                // passes and edits meet the breaks.
+                const int near = withLongLine && random.below(2) == 0
+                    ? PieceBytes * (1 + random.below(LongLineBytes / PieceBytes)) + random.below(13) - 6
+                    : random.below(size + 1);
+                const int position = oracle::caretAt(model.text, std::min(near, size));
                 switch (random.below(6)) {
                 case 0:
                 case 1: { // a pass from the mark to the caret
@@ -267,6 +299,11 @@ private slots:
                     model.text.remove(position, end - position);
                     model.colours.remove(position, end - position);
                     steps += QStringLiteral(" delete %1..%2").arg(position).arg(end);
+                    if (end > position && random.below(2) == 0) { // the text (and any break) back, then gone again
+                        f.text->undo();
+                        f.text->redo();
+                        steps += QStringLiteral(" undo redo");
+                    }
                     break;
                 }
                 case 4: { // a selection colour (with nothing selected it would colour what is typed next)
@@ -293,8 +330,10 @@ private slots:
                 QCOMPARE(f.text->text(), model.text);
             }
             const int difference = firstDifference(*f.text, model);
-            QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, text \"%2\",%3: differs at %4")
-                                                    .arg(round).arg(script.toHtmlEscaped(), steps).arg(difference)));
+            const QString shown = withLongLine ? QStringLiteral("of %1 characters").arg(script.size())
+                                               : QStringLiteral("\"%1\"").arg(script.toHtmlEscaped());
+            QVERIFY2(difference < 0, qPrintable(QStringLiteral("round %1, text %2,%3: differs at %4")
+                                                    .arg(round).arg(shown, steps).arg(difference)));
         }
     }
 
