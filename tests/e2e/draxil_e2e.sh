@@ -47,12 +47,24 @@ e2e_start_xvfb 1280x1024x24
 "$mapwatch" --ids --timeout 110 >"$work/maps.log" 2>"$work/mapwatch.err" &
 mw_pid=$!
 # mark TITLE: maps a window of that title (an xterm) and waits until mapwatch has logged it; every
-# window mapped before it has been logged by then.
+# window mapped before it has been logged by then. mapwatch may not yet be watching when the first
+# marker maps (it starts in the background), so a marker not logged within 2 s is replaced by a
+# new one, "TITLE #2" and so on, until the stage's time-out.
 mark() {
-    xterm -T "$1" -e sleep 60 >/dev/null 2>&1 &
-    local marker=$!
-    await "mapwatch's log of the window \"$1\"" grep -q " $1\$" "$work/maps.log"
-    kill "$marker" && wait "$marker" 2>/dev/null
+    local deadline=$((SECONDS + stage_timeout)) attempt=1 title=$1
+    while :; do
+        xterm -T "$title" -e sleep 60 >/dev/null 2>&1 &
+        local marker=$! tries=100
+        until grep -q " $title\$" "$work/maps.log" 2>/dev/null || [ "$tries" -eq 0 ]; do
+            tries=$((tries - 1))
+            sleep 0.02
+        done
+        kill "$marker" && wait "$marker" 2>/dev/null
+        grep -q " $title\$" "$work/maps.log" 2>/dev/null && return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "mapwatch's log of the window \"$1\": not within ${stage_timeout}s"
+        attempt=$((attempt + 1))
+        title="$1 #$attempt"
+    done
 }
 mark "e2e-marker 1" # mapwatch is watching
 
@@ -110,7 +122,7 @@ echo "e2e: ok: closing the import window ended the editor"
 
 # 5. Over the editor's whole run, the import window was its only window.
 mark "e2e-marker 2"
-others=$(cut -d' ' -f3- "$work/maps.log" | grep -vx -e "DRAXIL For Windows" -e "e2e-marker [12]")
+others=$(cut -d' ' -f3- "$work/maps.log" | grep -vxE -e "DRAXIL For Windows" -e "e2e-marker [12]( #[0-9]+)?")
 [ -z "$others" ] || fail "windows other than the import window were mapped: $others"
 echo "e2e: ok: the import window was the editor's only window"
 echo "e2e: 4 passed, 0 failed"
