@@ -8,6 +8,7 @@
 
 class ColourCoding;
 class DocumentController;
+class ErrorMarks;
 class QMenu;
 class QObject;
 class QWidget;
@@ -33,6 +34,8 @@ public:
     // Colouring of the script (while typing, by the menu, the colour window).
     virtual ColourCoding &colourCoding() const = 0;
     virtual void setHint(const QString &text) = 0;
+    // The marks of messages on the script's lines (perl's, perltidy's, perlcritic's), F8 walks.
+    virtual ErrorMarks &errorMarks() const = 0;
     // A menu of the menu bar, greyed while disabled (the File menu while the wizard creator is
     // open, Help during the update check).
     virtual void setMenuEnabled(Menu menu, bool enabled) = 0;

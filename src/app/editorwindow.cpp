@@ -7,6 +7,7 @@
 #include "editing/colourcoding.h"
 #include "editorcontext.h"
 #include "editorlayout.h"
+#include "errormarks.h"
 #include "editortools.h"
 #include "platform/windowfocus.h"
 #include "mainmenu.h"
@@ -62,7 +63,11 @@ EditorWindow::EditorWindow(EditorContext &context, QWidget *parent) : QMainWindo
     m_palettes = new Palettes(m_commands, context.settings, *this);
     m_typingAids = std::make_unique<TypingAids>(*this, context, m_commands, *m_popup, *m_status,
                                                 [this](int line) { m_palettes->showEditingLine(line); });
+    m_errorMarks = new ErrorMarks(*m_text, services.userFolders,
+                                  {[this] { return m_document->currentFile(); }, [this](const QString &text) { setHint(text); }},
+                                  this);
     connect(m_document, &DocumentController::scriptOpened, this, [this] {
+        m_errorMarks->clear();
         state.txtStart = m_text->selStart();
         state.indent.tabs = 0;
     });

@@ -13,6 +13,7 @@ class ClientArea;
 class ColourCoding;
 class DocumentController;
 class EditorContext;
+class ErrorMarks;
 class Palettes;
 class QMenu;
 class RecentFiles;
@@ -36,6 +37,7 @@ public:
     void insertOverSelection(const QString &text) override;
     DocumentController &document() const override { return *m_document; }
     void setHint(const QString &text) override;
+    ErrorMarks &errorMarks() const override { return *m_errorMarks; }
     EditorState &editorState() override { return state; }
     ColourCoding &colourCoding() const override { return *m_colourCoding; }
     void setMenuEnabled(Menu menu, bool enabled) override;
@@ -107,6 +109,7 @@ private:
     DocumentController *m_document = nullptr;
     RecoveryKeeper *m_recovery = nullptr;
     ColourCoding *m_colourCoding = nullptr;
+    ErrorMarks *m_errorMarks = nullptr;
     Palettes *m_palettes = nullptr;
     // Watches the text control's events; it goes before the window's children do.
     std::unique_ptr<TypingAids> m_typingAids;

@@ -4,6 +4,9 @@
 #include "perltools/runlinemap.h"
 
 #include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,13 @@ ErrorMarks::ErrorMarks(RichTextControl &text, const UserFolders &folders, Hooks 
 {
     connect(&m_messages, &RunMessages::arrived, this, &ErrorMarks::showRun);
     connect(&m_text, &QsciScintilla::cursorPositionChanged, this, [this] { caretMoved(m_text.caretLine()); });
+    // An edit may move the marks under the caret, or the caret's line under other marks.
+    connect(&m_text, &RichTextControl::change, this, [this] {
+        if (m_marked.isEmpty())
+            return;
+        m_edited = true;
+        caretMoved(m_text.caretLine());
+    });
 }
 
 QStringList ErrorMarks::runStarting(const RunCommands::RunStart &run)
@@ -34,7 +44,8 @@ void ErrorMarks::clear()
 {
     m_text.marks().clear(MessageKinds);
     m_text.marks().clearUnderlines();
-    m_texts.clear();
+    m_marked.clear();
+    m_edited = false;
     m_hintLine = -1;
 }
 
@@ -44,7 +55,7 @@ void ErrorMarks::showRun(const QList<perlmessages::Message> &messages)
         show(messages);
 }
 
-void ErrorMarks::showChecked(const QList<perlmessages::Message> &messages, const RunLineMap &map)
+void ErrorMarks::showMapped(const QList<perlmessages::Message> &messages, const RunLineMap &map)
 {
     QList<perlmessages::Message> inScript;
     for (perlmessages::Message message : messages) {
@@ -59,37 +70,79 @@ void ErrorMarks::showChecked(const QList<perlmessages::Message> &messages, const
 void ErrorMarks::show(const QList<perlmessages::Message> &messages)
 {
     clear();
-    const QString text = m_text.text();
-    QList<int> lineStarts{0};
-    for (int i = text.indexOf(QLatin1Char('\n')); i >= 0; i = text.indexOf(QLatin1Char('\n'), i + 1))
-        lineStarts << i + 1;
+    QMap<int, QStringList> texts; // by line, from 0
+    QMap<int, bool> errors;
+    const int lineCount = m_text.lineCount();
     for (const perlmessages::Message &message : messages) {
         const int line = message.line - 1;
-        if (line >= lineStarts.size())
+        if (message.fromOtherFile || line < 0 || line >= lineCount)
             continue;
-        m_text.marks().add(line, message.severity == perlmessages::Severity::Error ? TextMarks::Error : TextMarks::Warning);
-        m_texts[line] << message.text;
-        int end = line + 1 < lineStarts.size() ? lineStarts[line + 1] - 1 : int(text.size());
-        if (end > lineStarts[line] && text[end - 1] == QLatin1Char('\r'))
-            --end;
-        if (end > lineStarts[line])
-            m_text.marks().underline(lineStarts[line], end);
+        texts[line] << message.text;
+        errors[line] |= message.severity == perlmessages::Severity::Error;
+    }
+    TextMarks &marks = m_text.marks();
+    m_marked.reserve(texts.size());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const int line = it.key();
+        m_marked.append({line, marks.add(line, errors.value(line) ? TextMarks::Error : TextMarks::Warning), it.value()});
+        marks.underlineLine(line);
     }
     caretMoved(m_text.caretLine());
 }
 
-QString ErrorMarks::hintFor(int line) const
+void ErrorMarks::followEdits()
 {
-    return m_texts.value(line).join(QStringLiteral("  ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!m_edited)
+        return;
+    m_edited = false;
+    // Edits keep the marks in their order; only removing lines can bring two of them onto one
+    // line. While none did, the n-th marked line is the n-th of m_marked.
+    const QList<int> lines = m_text.marks().markedLines(MessageKinds);
+    if (lines.size() == m_marked.size()) {
+        for (int i = 0; i < lines.size(); ++i)
+            m_marked[i].line = lines[i];
+        return;
+    }
+    QMap<int, MarkedLine> merged;
+    for (const MarkedLine &marked : std::as_const(m_marked)) {
+        const int line = m_text.marks().lineOfMark(marked.handle);
+        if (line < 0)
+            continue;
+        MarkedLine &into = merged[line];
+        if (into.texts.isEmpty())
+            into = {line, marked.handle, {}};
+        into.texts << marked.texts;
+    }
+    m_marked = merged.values();
+}
+
+QString ErrorMarks::hintFor(int line)
+{
+    followEdits();
+    const auto found = std::lower_bound(m_marked.cbegin(), m_marked.cend(), line,
+                                        [](const MarkedLine &marked, int l) { return marked.line < l; });
+    if (found == m_marked.cend() || found->line != line)
+        return {};
+    return found->texts.join(QStringLiteral("  ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 void ErrorMarks::caretMoved(int line)
 {
-    if (line == m_hintLine)
+    if (line == m_hintLine && !m_edited)
         return;
-    m_hintLine = m_texts.contains(line) && (m_text.marks().kindsAt(line) & MessageKinds) ? line : -1;
-    if (m_hintLine >= 0)
-        m_hooks.setHint(hintFor(line));
+    const int before = m_hintLine;
+    m_hintLine = (m_text.marks().kindsAt(line) & MessageKinds) ? line : -1;
+    if (m_hintLine < 0)
+        return;
+    const QString hint = hintFor(line);
+    if (line != before || hint != m_shownHint)
+        showHint(hint);
+}
+
+void ErrorMarks::showHint(const QString &hint)
+{
+    m_shownHint = hint;
+    m_hooks.setHint(hint);
 }
 
 void ErrorMarks::next()
@@ -110,5 +163,5 @@ void ErrorMarks::go(int line)
     }
     m_text.goToLine(line);
     m_hintLine = line;
-    m_hooks.setHint(hintFor(line));
+    showHint(hintFor(line));
 }

@@ -4,7 +4,6 @@
 #include "perltools/runlinemap.h"
 #include "perltools/runmessages.h"
 
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,10 +13,11 @@
 class RichTextControl;
 class UserFolders;
 
-// Perl's messages from the runs, debugs and checks in a terminal, as marks on the script: errors
-// red and warnings amber in the margin, the lines underlined, the caret line's messages in the
-// hint line. The marks of a run replace those of the one before; a run started on another
-// script than the one now open leaves no marks.
+// Perl's messages (and those of the other tools that name the script's lines) as marks on the
+// script: errors red and warnings amber in the margin, the lines underlined, the caret line's
+// messages in the hint line. Each set of messages replaces the marks before it; a terminal run
+// started on another script than the one now open leaves no marks. The marks move with edits,
+// and so do the messages the hint line shows for them.
 class ErrorMarks : public QObject {
     Q_OBJECT
 public:
@@ -31,9 +31,12 @@ public:
     // when the messages cannot be collected (the terminal run is the same).
     QStringList runStarting(const RunCommands::RunStart &run);
 
-    // The messages of a check of the text as it is now (check while typing): they replace the
-    // marks, whichever script the last run was started on.
-    void showChecked(const QList<perlmessages::Message> &messages, const RunLineMap &map);
+    // Messages that name the script's lines (from 1), as perltidy or perlcritic report them
+    // on the text as it is now. Messages of other files (fromOtherFile) are not marked.
+    void show(const QList<perlmessages::Message> &messages);
+    // Messages about a run file of the text as it is now (check while typing, a CGI run),
+    // mapped to the script's lines by map; those of other files are not marked.
+    void showMapped(const QList<perlmessages::Message> &messages, const RunLineMap &map);
 
     void clear();
     // Caret to the start of the next (previous) marked line, round the script; its messages in
@@ -43,16 +46,26 @@ public:
 
 private:
     void showRun(const QList<perlmessages::Message> &messages);
-    // messages: with the script's lines
-    void show(const QList<perlmessages::Message> &messages);
     void caretMoved(int line);
     void go(int line);
-    QString hintFor(int line) const;
+    QString hintFor(int line);
+    void showHint(const QString &hint);
+    // Brings the marked lines of m_marked up to date after edits.
+    void followEdits();
+
+    // The messages of one marked line.
+    struct MarkedLine {
+        int line;       // where it stood when last looked up (from 0)
+        int handle;     // of its mark, to find it again
+        QStringList texts;
+    };
 
     RichTextControl &m_text;
     RunMessages m_messages;
     Hooks m_hooks;
-    QString m_runScript;          // the script the latest run was started on
-    QMap<int, QStringList> m_texts; // the messages of each marked line (from 0)
-    int m_hintLine = -1;          // the marked line whose messages the hint line shows
+    QString m_runScript;            // the script the latest run was started on
+    QList<MarkedLine> m_marked;     // in line order
+    bool m_edited = false;          // the text changed since m_marked's lines were looked up
+    int m_hintLine = -1;            // the marked line whose messages the hint line shows
+    QString m_shownHint;            // what it shows for them
 };

@@ -16,10 +16,7 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
 {
     const Services &services = context.services;
     DocumentController *document = &host.document();
-    auto *marks = new ErrorMarks(host.textControl(), services.userFolders,
-                                 {[document] { return document->currentFile(); },
-                                  [&host](const QString &text) { host.setHint(text); }},
-                                 host.hostWindow());
+    ErrorMarks *marks = &host.errorMarks();
     auto *run = new RunCommands(host.hostWindow(), host.textControl(), services.launcher, services.prompts,
                                 services.userFolders,
                                 {[document] { return document->currentFile(); },
@@ -33,8 +30,7 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
     auto *check = new TypingCheck(
         [&host] {
             RichTextControl &text = host.textControl();
-            DocumentState script;
-            script.path = host.document().currentFile();
+            const DocumentState &script = host.document().state();
             return TypingCheck::Script{runfile::tempFileBytes(text.utf8Text(), text.fileFormat().encoding),
                                        script.isUntitled() ? QString() : script.path, text.lineCount()};
         },
@@ -43,7 +39,7 @@ void defineProgramCommands(CommandRegistry &commands, EditorHost &host, EditorCo
         check->setEnabled(context.preferences().checkWhileTyping);
         check->textChanged();
     });
-    QObject::connect(check, &TypingCheck::checked, marks, &ErrorMarks::showChecked);
+    QObject::connect(check, &TypingCheck::checked, marks, &ErrorMarks::showMapped);
     QObject::connect(check, &TypingCheck::failed, marks, [&host](const QString &why) { host.setHint(why); });
     commands.define(Command::ClearErrorMarks, [marks] { marks->clear(); });
     commands.define(Command::NextError, [marks] { marks->next(); });

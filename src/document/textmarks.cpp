@@ -80,10 +80,27 @@ long TextMarks::sciLine(int line) const
     return m_text.sciLine(line);
 }
 
-void TextMarks::add(int line, Kind kind)
+int TextMarks::add(int line, Kind kind)
 {
-    if (isLine(line) && !kindsAt(line).testFlag(kind))
-        sci(QsciScintillaBase::SCI_MARKERADD, sciLine(line), markerOf(kind));
+    if (!isLine(line) || kindsAt(line).testFlag(kind))
+        return -1;
+    return int(sci(QsciScintillaBase::SCI_MARKERADD, sciLine(line), markerOf(kind)));
+}
+
+int TextMarks::lineOfMark(int handle) const
+{
+    const long found = sci(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, handle);
+    return found >= 0 ? m_text.lineOfSciLine(found) : -1;
+}
+
+QList<int> TextMarks::markedLines(Kinds kinds) const
+{
+    QList<int> lines;
+    const long mask = kinds.toInt();
+    for (long found = sci(QsciScintillaBase::SCI_MARKERNEXT, 0, mask); found >= 0;
+         found = sci(QsciScintillaBase::SCI_MARKERNEXT, found + 1, mask))
+        lines << m_text.lineOfSciLine(found);
+    return lines;
 }
 
 void TextMarks::remove(int line, Kind kind)
@@ -131,6 +148,20 @@ void TextMarks::underline(int from, int to)
 {
     const long start = m_text.toByte(from);
     const long end = m_text.toByte(to);
+    if (end <= start)
+        return;
+    sci(QsciScintillaBase::SCI_SETINDICATORCURRENT, UnderlineIndicator);
+    sci(QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
+}
+
+void TextMarks::underlineLine(int line)
+{
+    if (!isLine(line))
+        return;
+    // A line shown in pieces ends where its last piece ends.
+    const long last = line + 1 < m_text.lineCount() ? sciLine(line + 1) - 1 : sci(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const long start = sci(QsciScintillaBase::SCI_POSITIONFROMLINE, sciLine(line));
+    const long end = sci(QsciScintillaBase::SCI_GETLINEENDPOSITION, last);
     if (end <= start)
         return;
     sci(QsciScintillaBase::SCI_SETINDICATORCURRENT, UnderlineIndicator);

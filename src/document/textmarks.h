@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -25,8 +26,14 @@ public:
     // The control makes its own; others reach it through RichTextControl::marks().
     explicit TextMarks(RichTextControl &control);
 
-    // A line holds at most one mark of each kind; adding it again changes nothing.
-    void add(int line, Kind kind);
+    // A line holds at most one mark of each kind; adding it again changes nothing. The mark's
+    // handle, for lineOfMark; -1 when nothing was added.
+    int add(int line, Kind kind);
+    // The line a mark stands on now (marks move with edits); -1 when it is gone. Looks through
+    // all lines: for the rare case, not for every key.
+    int lineOfMark(int handle) const;
+    // The lines that hold a mark of one of kinds, in order.
+    QList<int> markedLines(Kinds kinds) const;
     void remove(int line, Kind kind);
     void clear(Kinds kinds);
     Kinds kindsAt(int line) const;
@@ -38,6 +45,8 @@ public:
 
     // A wavy underline under the characters from `from` up to `to`.
     void underline(int from, int to);
+    // The same under the whole of a line's text, without its line end.
+    void underlineLine(int line);
     bool isUnderlined(int position) const;
     void clearUnderlines();
 
