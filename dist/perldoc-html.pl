@@ -1,0 +1,137 @@
+# Run by the editor's Perl Documentation window:
+#   perl perldoc-html.pl locate NAME [FOLDER...]
+#       prints the path of the POD of NAME (perlfunc, File::Temp, ...), searched in the FOLDERs,
+#       or in @INC and its pod/ and pods/ subfolders when none are given; ends with status 2
+#       when there is none.
+#   perl perldoc-html.pl render FILE
+#       prints FILE's POD as HTML (Pod::Simple::XHTML), preceded by its index: one line per
+#       heading or =item, "h<level>" or "i<level>", a tab, the element's id, a tab, its text;
+#       then an empty line, then the HTML of the body. Links to other documents become
+#       "perldoc:NAME#SECTION", links inside the document "perldoc:#SECTION" (SECTION as text,
+#       percent-encoded), so the window follows them itself.
+use strict;
+use warnings;
+
+my ($mode, @rest) = @ARGV;
+binmode STDOUT, ':encoding(UTF-8)';
+
+if (($mode // '') eq 'locate') {
+    my ($name, @folders) = @rest;
+    my $found = locate($name, @folders ? @folders : @INC);
+    exit 2 unless defined $found;
+    print "$found\n";
+    exit 0;
+}
+if (($mode // '') eq 'render' && @rest == 1) {
+    render($rest[0]);
+    exit 0;
+}
+print STDERR "usage: perldoc-html.pl locate NAME [FOLDER...] | render FILE\n";
+exit 64;
+
+sub locate {
+    my ($name, @folders) = @_;
+    return undef unless defined $name && $name =~ /\A\w+(?:::\w+)*\z/;
+    my $relative = join '/', split /::/, $name;
+    for my $folder (grep { defined && !ref && length } @folders) {
+        for my $base ($folder, "$folder/pod", "$folder/pods") {
+            for my $file ("$base/$relative.pod", "$base/$relative.pm", "$base/$relative.pl") {
+                return $file if -f $file && -r _ && has_pod($file);
+            }
+        }
+    }
+    return undef;
+}
+
+# A .pm without POD (some modules keep theirs in a .pod beside it) does not count.
+sub has_pod {
+    my ($file) = @_;
+    return 1 if $file =~ /\.pod\z/;
+    open(my $in, '<', $file) or return 0;
+    while (my $line = <$in>) {
+        return 1 if $line =~ /^=(?:head\d|pod|item|over)\b/;
+    }
+    return 0;
+}
+
+sub render {
+    my ($file) = @_;
+    my $parser = VelmoraPodHtml->new;
+    $parser->html_header('');
+    $parser->html_footer('');
+    $parser->anchor_items(1);
+    my $html = '';
+    $parser->output_string(\$html);
+    $parser->parse_file($file);
+    for my $entry (@{ $parser->{velmora_index} }) {
+        print join("\t", @$entry), "\n";
+    }
+    print "\n";
+    # output_string holds encoded bytes; STDOUT encodes, so decode them first.
+    utf8::decode($html);
+    print $html;
+}
+
+package VelmoraPodHtml;
+use parent -norequire, 'Pod::Simple::XHTML';
+BEGIN { require Pod::Simple::XHTML; }
+
+sub new {
+    my $self = Pod::Simple::XHTML::new(@_);
+    $self->{velmora_index} = [];
+    $self->{velmora_count} = 0;
+    return $self;
+}
+
+sub plain {
+    my ($text) = @_;
+    $text =~ s/<[^>]+>//g;
+    my %named = (amp => '&', lt => '<', gt => '>', quot => '"', apos => "'", nbsp => ' ');
+    $text =~ s/&#(\d+);/chr($1)/ge;
+    $text =~ s/&#x([0-9a-fA-F]+);/chr(hex $1)/ge;
+    $text =~ s/&(\w+);/exists $named{$1} ? $named{$1} : "&$1;"/ge;
+    $text =~ s/\s+/ /g;
+    $text =~ s/\A //;
+    $text =~ s/ \z//;
+    return $text;
+}
+
+sub _end_head {
+    my ($self) = @_;
+    $self->{velmora_kind} = 'h' . $self->{in_head};
+    return $self->SUPER::_end_head();
+}
+
+sub end_item_text {
+    my ($self) = @_;
+    $self->{velmora_kind} = 'i' . ($self->{dl_level} || 1);
+    return $self->SUPER::end_item_text();
+}
+
+# Ids are numbered; the index says which text each belongs to.
+sub idify {
+    my ($self, $text, $not_unique) = @_;
+    return $text if $not_unique;
+    my $id = 'pd' . ++$self->{velmora_count};
+    push @{ $self->{velmora_index} }, [delete $self->{velmora_kind} // 'h1', $id, plain($text)];
+    return $id;
+}
+
+sub encode_section {
+    my ($text) = @_;
+    utf8::encode($text);
+    $text =~ s/([^A-Za-z0-9\-_.~])/sprintf('%%%02X', ord $1)/ge;
+    return $text;
+}
+
+sub resolve_pod_page_link {
+    my ($self, $to, $section) = @_;
+    return undef unless defined $to || defined $section;
+    my $url = 'perldoc:' . (defined $to ? encode_section($to) : '');
+    $url .= '#' . encode_section(plain($section)) if defined $section;
+    return $url;
+}
+
+sub resolve_man_page_link {
+    return undef;
+}

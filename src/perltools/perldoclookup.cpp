@@ -1,0 +1,179 @@
+#include "perldoclookup.h"
+
+#include "platform/regularfile.h"
+#include "platform/wholefile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+// A rendered page larger than this in the cache is not one this program wrote.
+constexpr qint64 CachedPageLimit = 64 << 20;
+
+bool isPerlsOwn(const QString &document)
+{
+    static const QRegularExpression name(QStringLiteral(R"(^perl\w*$)"));
+    return name.match(document).hasMatch();
+}
+
+QString note(const QString &text)
+{
+    return QStringLiteral("<p><i>%1</i></p>").arg(text.toHtmlEscaped());
+}
+
+// Identifies a file's contents well enough for a cache: path, modification time and size.
+QString contentStamp(const QString &path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("%1\n%2\n%3").arg(file.absoluteFilePath()).arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size());
+}
+
+} // namespace
+
+PerlDocLookup::PerlDocLookup(PerlDocSetup setup, QObject *parent) : QObject(parent), m_setup(std::move(setup)) {}
+
+void PerlDocLookup::show(const perldoc::Topic &topic)
+{
+    retire();
+    m_topic = topic;
+    m_document = topic.document;
+    m_note.clear();
+    locate();
+}
+
+void PerlDocLookup::locate()
+{
+    const QString known = m_paths.value(m_document);
+    if (!known.isEmpty() && QFileInfo(known).isFile()) {
+        if (!showFromCache(known))
+            render(known);
+        return;
+    }
+    m_step = Step::Locate;
+    run(QStringList{QStringLiteral("locate"), m_document} + m_setup.searchFolders);
+}
+
+void PerlDocLookup::render(const QString &path)
+{
+    m_step = Step::Render;
+    m_renderPath = path;
+    run({QStringLiteral("render"), path});
+}
+
+void PerlDocLookup::run(const QStringList &arguments)
+{
+    retire();
+    m_process = std::make_unique<ToolProcess>();
+    connect(m_process.get(), &ToolProcess::finished, this, &PerlDocLookup::onFinished);
+    m_process->start(m_setup.perl(QStringList{m_setup.script} + arguments));
+}
+
+void PerlDocLookup::onFinished(const ToolResult &result)
+{
+    if (!result.exited()) {
+        fail(result.failure);
+        return;
+    }
+    if (m_step == Step::Locate) {
+        const QString path = QString::fromUtf8(result.standardOutput).trimmed();
+        if (result.exitCode != 0 || path.isEmpty()) {
+            if (isPerlsOwn(m_document)) {
+                fail(tr("%1 is not installed. Perl's own documentation comes with the Debian package %2 "
+                        "(sudo apt install %2).")
+                         .arg(m_document, DocumentationPackage));
+            } else {
+                m_note = tr("No documentation was found for %1.").arg(m_document);
+                m_document = perldoc::IndexDocument.toString();
+                locate();
+            }
+            return;
+        }
+        m_paths.insert(m_document, path);
+        if (!showFromCache(path))
+            render(path);
+        return;
+    }
+    const PodPage page = PodPage::parse(result.standardOutput);
+    if (result.exitCode != 0 || page.isEmpty() || result.outputCut) {
+        fail(tr("The documentation %1 could not be shown: %2")
+                 .arg(m_renderPath, QString::fromUtf8(result.standardError).trimmed()));
+        return;
+    }
+    const QString key = contentStamp(m_renderPath);
+    m_pages.insert(key, page);
+    if (!m_setup.cacheFolder.isEmpty() && QDir().mkpath(m_setup.cacheFolder))
+        writeWholeFile(cachePath(key), result.standardOutput); // a page not kept is rendered again
+    present(page);
+}
+
+QString PerlDocLookup::cachePath(const QString &key) const
+{
+    // The script's own stamp is part of the key, so pages from an older script are not used.
+    const QByteArray hash =
+        QCryptographicHash::hash((key + u'\n' + contentStamp(m_setup.script)).toUtf8(), QCryptographicHash::Sha1);
+    return QDir(m_setup.cacheFolder).filePath(QString::fromLatin1(hash.toHex()) + QStringLiteral(".pod.html"));
+}
+
+bool PerlDocLookup::showFromCache(const QString &path)
+{
+    const QString key = contentStamp(path);
+    if (const auto kept = m_pages.constFind(key); kept != m_pages.constEnd()) {
+        present(*kept);
+        return true;
+    }
+    if (m_setup.cacheFolder.isEmpty())
+        return false;
+    const FileBytes file = readRegularFile(cachePath(key), CachedPageLimit);
+    if (!file.ok)
+        return false;
+    const PodPage page = PodPage::parse(file.bytes);
+    if (page.isEmpty())
+        return false;
+    m_pages.insert(key, page);
+    present(page);
+    return true;
+}
+
+void PerlDocLookup::present(const PodPage &page)
+{
+    PerlDocView view{m_topic, m_document, {}, false};
+    if (m_document == m_topic.document && !m_topic.section.isEmpty()) {
+        const int entry = page.find(m_topic.section);
+        if (entry >= 0) {
+            view.found = true;
+            view.html = QStringLiteral("<p><small><a href=\"perldoc:%1\">%2</a></small></p>")
+                            .arg(QString::fromUtf8(QUrl::toPercentEncoding(m_document)), m_document.toHtmlEscaped())
+                        + page.sliceHtml(entry);
+            emit ready(view);
+            return;
+        }
+        if (m_document != perldoc::IndexDocument) {
+            m_note = tr("%1 has no entry for %2.").arg(m_document, m_topic.section);
+            m_document = perldoc::IndexDocument.toString();
+            locate();
+            return;
+        }
+    }
+    view.found = m_note.isEmpty();
+    view.html = (m_note.isEmpty() ? QString() : note(m_note)) + page.html();
+    emit ready(view);
+}
+
+// A run that ended, or is replaced: it goes once the event loop is back, as its finished()
+// may be what called here.
+void PerlDocLookup::retire()
+{
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    m_process.release()->deleteLater();
+}
+
+void PerlDocLookup::fail(const QString &message)
+{
+    emit ready({m_topic, {}, QStringLiteral("<h3>%1</h3>").arg(message.toHtmlEscaped()), false});
+}
