@@ -8,6 +8,7 @@
 #include "htmltools.h"
 #include "librarytools.h"
 #include "optiontools.h"
+#include "perldoctools.h"
 #include "printtools.h"
 #include "programtools.h"
 #include "snippettools.h"
@@ -20,6 +21,7 @@ constexpr DefineCommands Definers[] = {
     defineFileCommands,    definePrintCommands,   defineEditCommands,    defineAccessoryCommands,
     defineProgramCommands, defineHtmlCommands,    defineBrowserCommands, defineSnippetCommands,
     defineLibraryCommands, defineWizardCommands,  defineOptionCommands,  defineHelpCommands,
+    definePerlDocCommands,
 };
 } // namespace
 

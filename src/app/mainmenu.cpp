@@ -164,6 +164,8 @@ const std::vector<MenuEntry> &menuTable()
             {"mnuChkUpdate", Command::CheckForUpdate, "&Check For Update"},
             {"mnusp2", Command::Count, "-"},
             {"mnuAbout", Command::About, "&About"},
+            {"mnuPerlDocSep", Command::Count, "-"},
+            {"mnuPerlDoc", Command::PerlDocumentation, "&Perl Documentation", "F1"},
         }},
     };
     return table;

@@ -50,6 +50,7 @@ constexpr CommandPicture Pictures[] = {
     {Command::RunToCursorWithSwitches, "run-to-cursor-switches", nullptr, nullptr},
     {Command::CloseToolbar, nullptr, "window-close", "X"},
     {Command::Help, nullptr, "help-contents", "?"},
+    {Command::PerlDocumentation, "perl-documentation", nullptr, nullptr},
 };
 
 QIcon drawnBadge(const QString &label)

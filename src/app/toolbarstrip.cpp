@@ -36,6 +36,8 @@ const QList<ToolbarStrip::Image> &ToolbarStrip::images()
         {"Image28", Command::RunToCursorWithSwitches, 9840, "Run to cursor w/switches", "Run to cursor with switches"},
         {"Image5", Command::CloseToolbar, 10680, "Close Toolbar", "Hide ToolBar"},
         {"Image11", Command::Help, 11040, "Help", "Help"},
+        {"ImagePerlDoc", Command::PerlDocumentation, 11400, "Perl Documentation (F1)",
+         "Perl documentation for the word under the caret"},
     };
     return table;
 }

@@ -70,6 +70,11 @@ UserFolders::Folder UserFolders::makeStateFolder() const
     return makeFolder(stateFolderPath());
 }
 
+UserFolders::Folder UserFolders::makeCacheFolder() const
+{
+    return makeFolder(underBase(m_environment.cacheHome, QStringLiteral(".cache")));
+}
+
 UserFolders::Folder UserFolders::makeRuntimeFolder() const
 {
     const QString &runtime = m_environment.runtimeDir;
@@ -84,5 +89,5 @@ UserFolders::Folder UserFolders::makeRuntimeFolder() const
                 return folder;
         }
     }
-    return makeFolder(underBase(m_environment.cacheHome, QStringLiteral(".cache")));
+    return makeCacheFolder();
 }

@@ -33,6 +33,8 @@ public:
     Folder makeDataFolder() const;
     // In XDG_RUNTIME_DIR when it is set, a folder of this user and writable; else in the cache folder.
     Folder makeRuntimeFolder() const;
+    // The cache folder ($XDG_CACHE_HOME/velmora), for what can be made again.
+    Folder makeCacheFolder() const;
     // The state folder's path ("" without a home folder), and the folder made.
     QString stateFolderPath() const;
     Folder makeStateFolder() const;
