@@ -8,7 +8,8 @@
 #       heading or =item, "h<level>" or "i<level>", a tab, the element's id, a tab, its text;
 #       then an empty line, then the HTML of the body. Links to other documents become
 #       "perldoc:NAME#SECTION", links inside the document "perldoc:#SECTION" (SECTION as text,
-#       percent-encoded), so the window follows them itself.
+#       percent-encoded), so the window follows them itself; so do the names of the documents
+#       that perl.pod lists.
 use strict;
 use warnings;
 
@@ -69,7 +70,17 @@ sub render {
     print "\n";
     # output_string holds encoded bytes; STDOUT encodes, so decode them first.
     utf8::decode($html);
+    # perl.pod lists the documents in verbatim blocks; their names become links.
+    if ($file =~ m{(?:\A|/)perl\.pod\z}) {
+        $html =~ s{(<pre><code>.*?</code></pre>)}{link_names($1)}gse;
+    }
     print $html;
+}
+
+sub link_names {
+    my ($block) = @_;
+    $block =~ s{^((?:<pre><code>)?\s*)(perl\w*)(?=\s)}{$1<a href="perldoc:$2">$2</a>}mg;
+    return $block;
 }
 
 package VelmoraPodHtml;
