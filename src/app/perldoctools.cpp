@@ -23,9 +23,7 @@ perldoc::Topic topicAtCaret(const RichTextControl &control)
     const QString selected = control.selectedText().trimmed();
     if (!selected.isEmpty() && !selected.contains(u'\n'))
         return perldoc::topicFor(selected, lineText);
-    // Scintilla counts the caret's place in the line in bytes.
-    const int column = int(QString::fromUtf8(lineText.toUtf8().left(index)).size());
-    return perldoc::topicFor(perldoc::wordAt(lineText, column), lineText);
+    return perldoc::topicFor(perldoc::wordAt(lineText, index), lineText);
 }
 
 // The documentation window and its lookup, made on first use, once per editor.
