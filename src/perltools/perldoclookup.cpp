@@ -13,6 +13,8 @@ namespace {
 
 // A rendered page larger than this in the cache is not one this program wrote.
 constexpr qint64 CachedPageLimit = 64 << 20;
+// perldoc-html.pl is a few kilobytes.
+constexpr qint64 ScriptLimit = 1 << 20;
 
 bool isPerlsOwn(const QString &document)
 {
@@ -110,11 +112,14 @@ void PerlDocLookup::onFinished(const ToolResult &result)
     present(page);
 }
 
-QString PerlDocLookup::cachePath(const QString &key) const
+QString PerlDocLookup::cachePath(const QString &key)
 {
-    // The script's own stamp is part of the key, so pages from an older script are not used.
-    const QByteArray hash =
-        QCryptographicHash::hash((key + u'\n' + contentStamp(m_setup.script)).toUtf8(), QCryptographicHash::Sha1);
+    // The script's contents are part of the key, so pages another version rendered are not used.
+    if (m_scriptHash.isEmpty()) {
+        const FileBytes script = readRegularFile(m_setup.script, ScriptLimit);
+        m_scriptHash = QCryptographicHash::hash(script.bytes, QCryptographicHash::Sha1).toHex();
+    }
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8() + '\n' + m_scriptHash, QCryptographicHash::Sha1);
     return QDir(m_setup.cacheFolder).filePath(QString::fromLatin1(hash.toHex()) + QStringLiteral(".pod.html"));
 }
 

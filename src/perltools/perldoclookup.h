@@ -55,7 +55,7 @@ private:
     void present(const PodPage &page);
     void fail(const QString &message);
     void retire();
-    QString cachePath(const QString &key) const;
+    QString cachePath(const QString &key);
 
     PerlDocSetup m_setup;
     std::unique_ptr<ToolProcess> m_process;
@@ -64,6 +64,7 @@ private:
     QString m_note;     // said above the index when it stands in for the topic
     Step m_step = Step::Locate;
     QString m_renderPath;
+    QByteArray m_scriptHash; // of the script's contents, made on first use
     QHash<QString, QString> m_paths; // document -> POD file, as found
     QHash<QString, PodPage> m_pages; // cache key -> page
 };

@@ -21,8 +21,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // A lookup through perl as programs.map names it, counting the documents it renders.
 struct Lookup {
     explicit Lookup(const QString &cacheFolder, const QStringList &searchFolders = {},
-                    const QString &programMap = {}, const QStringList &environment = {})
-        : lookup(PerlDocSetup{Script,
+                    const QString &programMap = {}, const QStringList &environment = {},
+                    const QString &script = Script)
+        : lookup(PerlDocSetup{script,
                               [this, map = ProgramMap::parse(programMap), environment](const QStringList &arguments) {
                                   if (arguments.value(1) == QLatin1String("render"))
                                       ++renders;
@@ -71,7 +72,8 @@ private:
 };
 
 // perlfunc is rendered by the first lookup only: later ones, also of a new lookup (the next
-// start of the editor), read the kept page; each shows just the function's entry.
+// start of the editor, from a program folder moved elsewhere), read the kept page; each shows
+// just the function's entry.
 void TestPerlDocLookup::entryRenderedOnceThenFromTheCache()
 {
     const QString cache = m_folder.filePath(QStringLiteral("cache"));
@@ -85,7 +87,9 @@ void TestPerlDocLookup::entryRenderedOnceThenFromTheCache()
     QCOMPARE(first.renders, 1);
     QCOMPARE(QDir(cache).entryList(QDir::Files).size(), 1);
 
-    Lookup later(cache);
+    const QString moved = m_folder.filePath(QStringLiteral("perldoc-html.pl"));
+    QVERIFY(QFile::copy(Script, moved));
+    Lookup later(cache, {}, {}, {}, moved);
     const PerlDocView again = later.show(perldoc::topicFor(QStringLiteral("substr")));
     QCOMPARE(again.html, substr.html);
     QCOMPARE(later.renders, 0);

@@ -1,0 +1,154 @@
+// F1 on "substr" in the real main window (shown, handlers connected): the time runs from the
+// command until the documentation window's page, holding substr's entry, has been painted.
+// cold: a new editor and an empty cache (perl renders perlfunc); warm: a new editor with the
+// page in the cache folder (the next start of the editor); again: the same editor a second time.
+// perldoc_f_substr times `perldoc -f substr` printing the same entry, for comparison.
+#include "app/editorwindow.h"
+#include "benchsupport.h"
+#include "document/richtextcontrol.h"
+#include "editorfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QTextBrowser>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+enum Kind { Cold, Warm, Again };
+
+// Notes when the browser's viewport paints while its page holds the text awaited.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QTextBrowser *browser, QString awaited) : m_browser(browser), m_awaited(std::move(awaited))
+    {
+        browser->viewport()->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_browser->toPlainText().contains(m_awaited))
+            painted = true;
+        return false;
+    }
+
+private:
+    QTextBrowser *m_browser;
+    QString m_awaited;
+};
+
+struct Editor {
+    EditorFixture fixture;
+    std::unique_ptr<EditorWindow> window;
+
+    explicit Editor(const QString &keptCache)
+    {
+        fixture.skipFirstRunTipsAndWelcome();
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/dist/perldoc-html.pl"),
+                    QDir(fixture.programFolder.path()).filePath(QStringLiteral("perldoc-html.pl")));
+        if (!keptCache.isEmpty()) {
+            const QString cache = fixture.userHome.filePath(QStringLiteral(".cache/velmora/perldoc"));
+            QDir().mkpath(cache);
+            for (const QString &name : QDir(keptCache).entryList(QDir::Files))
+                QFile::copy(QDir(keptCache).filePath(name), QDir(cache).filePath(name));
+        }
+        window = std::make_unique<EditorWindow>(fixture.context);
+        window->show();
+        window->textControl().setText(QStringLiteral("my $s = substr($x, 1);\n"));
+        window->textControl().setCursorPosition(0, 10);
+        processUntilIdle();
+    }
+    QString cacheFolder() const { return fixture.userHome.filePath(QStringLiteral(".cache/velmora/perldoc")); }
+
+    // F1, then the event loop until the entry is painted; false after 30 s.
+    bool pressF1()
+    {
+        window->action(QStringLiteral("mnuPerlDoc"))->trigger();
+        auto *docs = window->findChild<QWidget *>(QStringLiteral("PerlDocWindow"));
+        auto *browser = docs ? docs->findChild<QTextBrowser *>(QStringLiteral("perlDocText")) : nullptr;
+        if (!browser)
+            return false;
+        PaintWatch watch(browser, QStringLiteral("substr EXPR,OFFSET,LENGTH"));
+        QElapsedTimer limit;
+        limit.start();
+        while (!watch.painted && limit.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return watch.painted;
+    }
+    void closeDocs()
+    {
+        if (auto *docs = window->findChild<QWidget *>(QStringLiteral("PerlDocWindow")))
+            docs->close();
+        processUntilIdle();
+    }
+};
+
+void f1OnSubstr(benchmark::State &state)
+{
+    const Kind kind = Kind(state.range(0));
+    // A cache made once, outside the timing, for the warm runs.
+    QString kept;
+    std::unique_ptr<Editor> first;
+    if (kind == Warm) {
+        first = std::make_unique<Editor>(QString());
+        if (!first->pressF1())
+            state.SkipWithError("no page for the cache");
+        kept = first->cacheFolder();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<Editor>(kept);
+        if (kind == Again) {
+            editor->pressF1();
+            editor->closeDocs();
+        }
+        state.ResumeTiming();
+        if (!editor->pressF1())
+            state.SkipWithError("the entry was not painted within 30 s");
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+void perldocFSubstr(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess perldoc;
+        perldoc.start(QStringLiteral("perldoc"), {QStringLiteral("-T"), QStringLiteral("-f"), QStringLiteral("substr")});
+        if (!perldoc.waitForFinished(30000) || !perldoc.readAllStandardOutput().contains("substr EXPR"))
+            state.SkipWithError("perldoc -f substr failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(f1OnSubstr)->ArgName("cold0_warm1_again2")->Arg(Cold)->Arg(Warm)->Arg(Again)->Iterations(1)->Repetitions(15)
+    ->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(perldocFSubstr)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    quietPlatformNotes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
