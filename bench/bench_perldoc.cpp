@@ -13,11 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -26,26 +27,38 @@ namespace {
 
 enum Kind { Cold, Warm, Again };
 
-// Notes when the browser's viewport paints while its page holds the text awaited.
+// Runs the event loop until the browser's viewport paints while its page holds the text
+// awaited, or 30 s pass.
 class PaintWatch : public QObject {
 public:
     PaintWatch(QTextBrowser *browser, QString awaited) : m_browser(browser), m_awaited(std::move(awaited))
     {
         browser->viewport()->installEventFilter(this);
     }
-    bool painted = false;
+    bool wait()
+    {
+        QTimer::singleShot(30000, &m_loop, &QEventLoop::quit);
+        if (!m_painted)
+            m_loop.exec();
+        return m_painted;
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_browser->toPlainText().contains(m_awaited))
-            painted = true;
+        if (event->type() == QEvent::Paint && !m_painted && m_browser->toPlainText().contains(m_awaited)) {
+            m_painted = true;
+            // After this paint has been done.
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
     QTextBrowser *m_browser;
     QString m_awaited;
+    QEventLoop m_loop;
+    bool m_painted = false;
 };
 
 struct Editor {
@@ -79,12 +92,7 @@ struct Editor {
         auto *browser = docs ? docs->findChild<QTextBrowser *>(QStringLiteral("perlDocText")) : nullptr;
         if (!browser)
             return false;
-        PaintWatch watch(browser, QStringLiteral("substr EXPR,OFFSET,LENGTH"));
-        QElapsedTimer limit;
-        limit.start();
-        while (!watch.painted && limit.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return watch.painted;
+        return PaintWatch(browser, QStringLiteral("substr EXPR,OFFSET,LENGTH")).wait();
     }
     void closeDocs()
     {

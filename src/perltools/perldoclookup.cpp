@@ -71,7 +71,9 @@ void PerlDocLookup::run(const QStringList &arguments)
     retire();
     m_process = std::make_unique<ToolProcess>();
     connect(m_process.get(), &ToolProcess::finished, this, &PerlDocLookup::onFinished);
-    m_process->start(m_setup.perl(QStringList{m_setup.script} + arguments));
+    ToolRequest request = m_setup.perl(QStringList{m_setup.script} + arguments);
+    request.outputCap = CachedPageLimit; // perltoc's page is over 1 MB
+    m_process->start(request);
 }
 
 void PerlDocLookup::onFinished(const ToolResult &result)

@@ -61,6 +61,7 @@ private slots:
     void initTestCase() { qRegisterMetaType<PerlDocView>(); }
     void entryRenderedOnceThenFromTheCache();
     void changedPodIsRenderedAgain();
+    void documentOverAMegabyteIsShownWhole();
     void topicMissingFromItsDocumentShowsTheIndex_data();
     void topicMissingFromItsDocumentShowsTheIndex();
     void missingDocumentationNamesItsPackage_data();
@@ -108,6 +109,16 @@ void TestPerlDocLookup::changedPodIsRenderedAgain()
     const PerlDocView changed = lookup.show(topic);
     QVERIFY2(changed.html.contains(QLatin1String("Second, longer text")), qPrintable(changed.html));
     QCOMPARE(lookup.renders, 2);
+}
+
+// perltoc, which perl's index links to, renders to more than the usual cap on a tool's output.
+void TestPerlDocLookup::documentOverAMegabyteIsShownWhole()
+{
+    Lookup lookup{QString()};
+    const QString perltoc = QStringLiteral("perltoc");
+    const PerlDocView view = lookup.show({perltoc, perltoc, {}});
+    QVERIFY2(view.found, qPrintable(view.html.left(300)));
+    QVERIFY(view.html.toUtf8().size() > 1 << 20);
 }
 
 void TestPerlDocLookup::topicMissingFromItsDocumentShowsTheIndex_data()
