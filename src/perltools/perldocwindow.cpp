@@ -35,6 +35,7 @@ PerlDocWindow::PerlDocWindow(PerlDocLookup &lookup, QWidget *parent)
     m_find->setClearButtonEnabled(true);
     m_find->hide();
     m_text->setOpenLinks(false);
+    m_text->document()->setDefaultStyleSheet(QStringLiteral("dt { font-weight: bold; margin-top: 6px; }"));
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_back);
@@ -107,6 +108,10 @@ void PerlDocWindow::request()
     updateButtons();
     setWindowTitle(caption(m_history[m_current]));
     m_lookup.show(m_history[m_current]);
+    // A document seen for the first time is rendered first, which takes a moment.
+    if (m_lookup.isBusy())
+        m_text->setHtml(QStringLiteral("<p><i>%1</i></p>")
+                            .arg(tr("Looking up %1 ...").arg(m_history[m_current].word.toHtmlEscaped())));
 }
 
 void PerlDocWindow::onReady(const PerlDocView &view)
