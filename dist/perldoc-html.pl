@@ -3,6 +3,10 @@
 #       prints the path of the POD of NAME (perlfunc, File::Temp, ...), searched in the FOLDERs,
 #       or in @INC and its pod/ and pods/ subfolders when none are given; ends with status 2
 #       when there is none.
+#   perl perldoc-html.pl entry FILE SECTION
+#       the same for one entry of FILE only: the =item (or group of =items) whose text or first
+#       word is SECTION, or the heading SECTION with what it holds; ends with status 2 when
+#       there is none. Much quicker than rendering the whole of perlfunc.
 #   perl perldoc-html.pl render FILE
 #       prints FILE's POD as HTML (Pod::Simple::XHTML), preceded by its index: one line per
 #       heading or =item, "h<level>" or "i<level>", a tab, the element's id, a tab, its text;
@@ -27,7 +31,13 @@ if (($mode // '') eq 'render' && @rest == 1) {
     render($rest[0]);
     exit 0;
 }
-print STDERR "usage: perldoc-html.pl locate NAME [FOLDER...] | render FILE\n";
+if (($mode // '') eq 'entry' && @rest == 2) {
+    my $pod = entry_pod(@rest);
+    exit 2 unless defined $pod;
+    render(\$pod);
+    exit 0;
+}
+print STDERR "usage: perldoc-html.pl locate NAME [FOLDER...] | render FILE | entry FILE SECTION\n";
 exit 64;
 
 sub locate {
@@ -55,6 +65,63 @@ sub has_pod {
     return 0;
 }
 
+# Text of a POD command without its formatting codes: "C<qw/I<STRING>/>" -> "qw/STRING/".
+sub pod_plain {
+    my ($text) = @_;
+    $text =~ s/[XZ]<[^<>]*>//g; # index entries and nothing
+    $text =~ s/[A-Z]<<+\s+(.*?)\s+>>+/$1/g;
+    1 while $text =~ s/[A-Z]<([^<>]*)>/$1/g;
+    $text =~ s/\s+/ /g;
+    $text =~ s/\A | \z//g;
+    return $text;
+}
+
+sub item_key {
+    my ($text) = @_;
+    return $text =~ /\A([\$\@%]\S*)/ ? $1 : $text =~ m{\A(.[^ /(]*)} ? $1 : '';
+}
+
+sub entry_pod {
+    my ($file, $section) = @_;
+    open(my $in, '<', $file) or return undef;
+    my @paragraphs = do { local $/ = ''; <$in> };
+    my ($first, $key, $level);
+    for my $i (0 .. $#paragraphs) {
+        my ($command, $text) = $paragraphs[$i] =~ /\A=(item|head(\d))\s+(.*?)\s*\z/s ? ($1, $3) : next;
+        my $plain = pod_plain($text);
+        if ($command eq 'item' && ($plain eq $section || item_key($plain) eq $section)) {
+            ($first, $key) = ($i, item_key($plain));
+            # =items just before it with no text of their own are other names of it.
+            --$first while $first > 0 && $paragraphs[$first - 1] =~ /\A=item\s/;
+            last;
+        }
+        if ($command =~ /\Ahead(\d)/ && lc $plain eq lc $section) {
+            ($first, $level) = ($i, $1);
+            last;
+        }
+    }
+    return undef unless defined $first;
+    my @kept = ($paragraphs[$first]);
+    my $depth = 0;
+    for my $paragraph (@paragraphs[$first + 1 .. $#paragraphs]) {
+        if (defined $level) {
+            last if $paragraph =~ /\A=head(\d)\s/ && $1 <= $level;
+        } else {
+            last if $paragraph =~ /\A=head\d\s/;
+            last if $depth == 0 && $paragraph =~ /\A=back\b/;
+            last if $depth == 0 && $paragraph =~ /\A=item\s+(.*?)\s*\z/s && item_key(pod_plain($1)) ne $key;
+            $depth++ if $paragraph =~ /\A=over\b/;
+            $depth-- if $paragraph =~ /\A=back\b/;
+        }
+        push @kept, $paragraph;
+    }
+    my $pod = join '', @kept;
+    $pod = "=over\n\n$pod\n\n=back\n" unless defined $level;
+    # The encoding the file names, if any, holds for the part as well.
+    my ($encoding) = map { /\A(=encoding\s+\S+)/ ? $1 : () } @paragraphs;
+    return "=pod\n\n" . ($encoding ? "$encoding\n\n" : '') . $pod . "\n=cut\n";
+}
+
 sub render {
     my ($file) = @_;
     my $parser = VelmoraPodHtml->new;
@@ -63,7 +130,11 @@ sub render {
     $parser->anchor_items(1);
     my $html = '';
     $parser->output_string(\$html);
-    $parser->parse_file($file);
+    if (ref $file) {
+        $parser->parse_string_document($$file);
+    } else {
+        $parser->parse_file($file);
+    }
     for my $entry (@{ $parser->{velmora_index} }) {
         print join("\t", @$entry), "\n";
     }
@@ -71,7 +142,7 @@ sub render {
     # output_string holds encoded bytes; STDOUT encodes, so decode them first.
     utf8::decode($html);
     # perl.pod lists the documents in verbatim blocks; their names become links.
-    if ($file =~ m{(?:\A|/)perl\.pod\z}) {
+    if (!ref $file && $file =~ m{(?:\A|/)perl\.pod\z}) {
         $html =~ s{(<pre><code>.*?</code></pre>)}{link_names($1)}gse;
     }
     print $html;

@@ -40,77 +40,127 @@ PerlDocLookup::PerlDocLookup(PerlDocSetup setup, QObject *parent) : QObject(pare
 
 void PerlDocLookup::show(const perldoc::Topic &topic)
 {
-    retire();
+    retireStep();
     m_topic = topic;
     m_document = topic.document;
     m_note.clear();
+    m_presented = false;
     locate();
+}
+
+bool PerlDocLookup::isBusy() const
+{
+    return (m_step && m_step->isRunning()) || m_renders.contains(m_waitingPath);
+}
+
+ToolProcess *PerlDocLookup::startPerl(const QStringList &arguments)
+{
+    auto *process = new ToolProcess(this);
+    ToolRequest request = m_setup.perl(QStringList{m_setup.script} + arguments);
+    request.outputCap = CachedPageLimit; // perltoc's page is over 1 MB
+    process->start(request);
+    return process;
+}
+
+void PerlDocLookup::runStep(const QStringList &arguments, void (PerlDocLookup::*handler)(const ToolResult &))
+{
+    retireStep();
+    m_step = startPerl(arguments);
+    connect(m_step, &ToolProcess::finished, this, handler);
+}
+
+// The locate or entry run of the topic shown, ended or left: it goes once the event loop is
+// back, as its finished() may be what called here.
+void PerlDocLookup::retireStep()
+{
+    if (!m_step)
+        return;
+    m_step->disconnect(this);
+    m_step->stop();
+    m_step->deleteLater();
+    m_step = nullptr;
 }
 
 void PerlDocLookup::locate()
 {
+    m_waitingPath.clear();
     const QString known = m_paths.value(m_document);
     if (!known.isEmpty() && QFileInfo(known).isFile()) {
-        if (!showFromCache(known))
-            render(known);
+        useFile(known);
         return;
     }
-    m_step = Step::Locate;
-    run(QStringList{QStringLiteral("locate"), m_document} + m_setup.searchFolders);
+    runStep(QStringList{QStringLiteral("locate"), m_document} + m_setup.searchFolders, &PerlDocLookup::onLocated);
 }
 
-void PerlDocLookup::render(const QString &path)
-{
-    m_step = Step::Render;
-    m_renderPath = path;
-    run({QStringLiteral("render"), path});
-}
-
-void PerlDocLookup::run(const QStringList &arguments)
-{
-    retire();
-    m_process = std::make_unique<ToolProcess>();
-    connect(m_process.get(), &ToolProcess::finished, this, &PerlDocLookup::onFinished);
-    ToolRequest request = m_setup.perl(QStringList{m_setup.script} + arguments);
-    request.outputCap = CachedPageLimit; // perltoc's page is over 1 MB
-    m_process->start(request);
-}
-
-void PerlDocLookup::onFinished(const ToolResult &result)
+void PerlDocLookup::onLocated(const ToolResult &result)
 {
     if (!result.exited()) {
         fail(result.failure);
         return;
     }
-    if (m_step == Step::Locate) {
-        const QString path = QString::fromUtf8(result.standardOutput).trimmed();
-        if (result.exitCode != 0 || path.isEmpty()) {
-            if (isPerlsOwn(m_document)) {
-                fail(tr("%1 is not installed. Perl's own documentation comes with the Debian package %2 "
-                        "(sudo apt install %2).")
-                         .arg(m_document, DocumentationPackage));
-            } else {
-                m_note = tr("No documentation was found for %1.").arg(m_document);
-                m_document = perldoc::IndexDocument.toString();
-                locate();
-            }
-            return;
+    const QString path = QString::fromUtf8(result.standardOutput).trimmed();
+    if (result.exitCode != 0 || path.isEmpty()) {
+        if (isPerlsOwn(m_document)) {
+            fail(tr("%1 is not installed. Perl's own documentation comes with the Debian package %2 "
+                    "(sudo apt install %2).")
+                     .arg(m_document, DocumentationPackage));
+        } else {
+            m_note = tr("No documentation was found for %1.").arg(m_document);
+            m_document = perldoc::IndexDocument.toString();
+            locate();
         }
-        m_paths.insert(m_document, path);
-        if (!showFromCache(path))
-            render(path);
         return;
     }
+    m_paths.insert(m_document, path);
+    useFile(path);
+}
+
+// The page of the file from memory or the cache folder; else the whole document is rendered
+// for them, and an entry the topic names is rendered alone meanwhile, which is much quicker.
+void PerlDocLookup::useFile(const QString &path)
+{
+    if (showFromCache(path))
+        return;
+    m_waitingPath = path;
+    if (!m_renders.contains(path)) {
+        ToolProcess *render = startPerl({QStringLiteral("render"), path});
+        m_renders.insert(path, render);
+        connect(render, &ToolProcess::finished, this, [this, path, render](const ToolResult &result) {
+            m_renders.remove(path);
+            render->deleteLater();
+            onRendered(path, result);
+        });
+    }
+    if (m_document == m_topic.document && !m_topic.section.isEmpty())
+        runStep({QStringLiteral("entry"), path, m_topic.section}, &PerlDocLookup::onEntryRendered);
+}
+
+void PerlDocLookup::onEntryRendered(const ToolResult &result)
+{
+    if (m_presented || !result.exited() || result.exitCode != 0)
+        return; // the whole document follows
     const PodPage page = PodPage::parse(result.standardOutput);
-    if (result.exitCode != 0 || page.isEmpty() || result.outputCut) {
-        fail(tr("The documentation %1 could not be shown: %2")
-                 .arg(m_renderPath, QString::fromUtf8(result.standardError).trimmed()));
+    if (page.find(m_topic.section) >= 0)
+        present(page);
+}
+
+void PerlDocLookup::onRendered(const QString &path, const ToolResult &result)
+{
+    const PodPage page = PodPage::parse(result.standardOutput);
+    const bool rendered = result.exited() && result.exitCode == 0 && !page.isEmpty();
+    if (rendered) {
+        const QString key = contentStamp(path);
+        m_pages.insert(key, page);
+        if (!m_setup.cacheFolder.isEmpty() && QDir().mkpath(m_setup.cacheFolder))
+            writeWholeFile(cachePath(key), result.standardOutput); // a page not kept is rendered again
+    }
+    if (path != m_waitingPath || m_presented)
+        return;
+    if (!rendered) {
+        const QString why = result.exited() ? QString::fromUtf8(result.standardError).trimmed() : result.failure;
+        fail(tr("The documentation %1 could not be shown: %2").arg(path, why));
         return;
     }
-    const QString key = contentStamp(m_renderPath);
-    m_pages.insert(key, page);
-    if (!m_setup.cacheFolder.isEmpty() && QDir().mkpath(m_setup.cacheFolder))
-        writeWholeFile(cachePath(key), result.standardOutput); // a page not kept is rendered again
     present(page);
 }
 
@@ -152,6 +202,7 @@ void PerlDocLookup::present(const PodPage &page)
         const int entry = page.find(m_topic.section);
         if (entry >= 0) {
             view.found = true;
+            m_presented = true;
             view.html = QStringLiteral("<p><small><a href=\"perldoc:%1\">%2</a></small></p>")
                             .arg(QString::fromUtf8(QUrl::toPercentEncoding(m_document)), m_document.toHtmlEscaped())
                         + page.sliceHtml(entry);
@@ -166,21 +217,13 @@ void PerlDocLookup::present(const PodPage &page)
         }
     }
     view.found = m_note.isEmpty();
+    m_presented = true;
     view.html = (m_note.isEmpty() ? QString() : note(m_note)) + page.html();
     emit ready(view);
 }
 
-// A run that ended, or is replaced: it goes once the event loop is back, as its finished()
-// may be what called here.
-void PerlDocLookup::retire()
-{
-    if (!m_process)
-        return;
-    m_process->disconnect(this);
-    m_process.release()->deleteLater();
-}
-
 void PerlDocLookup::fail(const QString &message)
 {
+    m_presented = true;
     emit ready({m_topic, {}, QStringLiteral("<h3>%1</h3>").arg(message.toHtmlEscaped()), false});
 }

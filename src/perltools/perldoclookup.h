@@ -8,7 +8,6 @@
 #include <QObject>
 
 #include <functional>
-#include <memory>
 
 // Where and how the documentation is found and rendered.
 struct PerlDocSetup {
@@ -29,15 +28,17 @@ struct PerlDocView {
 
 // Finds a topic's document, renders it once (perl, Pod::Simple::XHTML), keeps the page in
 // memory and in the cache folder (keyed by the POD file's path, time and size), and gives the
-// entry or section the topic names, off the event thread. A newer show() replaces one still
-// going on.
+// entry or section the topic names, off the event thread. While a document renders for the first
+// time, the entry the topic names is rendered alone and shown first. A newer show() replaces one
+// still going on; a document being rendered goes on being rendered for later lookups.
 class PerlDocLookup : public QObject {
     Q_OBJECT
 public:
     explicit PerlDocLookup(PerlDocSetup setup, QObject *parent = nullptr);
 
     void show(const perldoc::Topic &topic);
-    bool isBusy() const { return m_process && m_process->isRunning(); }
+    // True while the topic shown last waits for perl.
+    bool isBusy() const;
 
     // The Debian package that holds perlfunc, perlvar and the rest of perl's own documentation.
     static constexpr QStringView DocumentationPackage = u"perl-doc";
@@ -46,25 +47,28 @@ signals:
     void ready(const PerlDocView &view);
 
 private:
-    enum class Step { Locate, Render };
+    ToolProcess *startPerl(const QStringList &arguments);
+    void runStep(const QStringList &arguments, void (PerlDocLookup::*handler)(const ToolResult &));
+    void retireStep();
     void locate();
-    void render(const QString &path);
-    void run(const QStringList &arguments);
-    void onFinished(const ToolResult &result);
+    void onLocated(const ToolResult &result);
+    void useFile(const QString &path);
+    void onEntryRendered(const ToolResult &result);
+    void onRendered(const QString &path, const ToolResult &result);
     bool showFromCache(const QString &path);
     void present(const PodPage &page);
     void fail(const QString &message);
-    void retire();
     QString cachePath(const QString &key);
 
     PerlDocSetup m_setup;
-    std::unique_ptr<ToolProcess> m_process;
+    ToolProcess *m_step = nullptr;            // locating the document, or rendering the entry alone
+    QHash<QString, ToolProcess *> m_renders; // POD file -> the run rendering all of it
     perldoc::Topic m_topic;
-    QString m_document; // the document being found: the topic's, or the index in its place
-    QString m_note;     // said above the index when it stands in for the topic
-    Step m_step = Step::Locate;
-    QString m_renderPath;
-    QByteArray m_scriptHash; // of the script's contents, made on first use
+    QString m_document;    // the document being found: the topic's, or the index in its place
+    QString m_note;        // said above the index when it stands in for the topic
+    QString m_waitingPath; // the POD file whose page the topic waits for
+    bool m_presented = false; // ready() was given for the topic
+    QByteArray m_scriptHash;  // of the script's contents, made on first use
     QHash<QString, QString> m_paths; // document -> POD file, as found
     QHash<QString, PodPage> m_pages; // cache key -> page
 };

@@ -6,11 +6,19 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
 const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/dist/perldoc-html.pl");
+
+// The text of the HTML, without tags and blanks: an entry cut from the whole page and the entry
+// rendered alone differ in ids and closing tags only.
+QString textOf(QString html)
+{
+    return html.remove(QRegularExpression(QStringLiteral(R"(<[^>]*>|\s+)")));
+}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -72,9 +80,9 @@ private:
     QTemporaryDir m_folder;
 };
 
-// perlfunc is rendered by the first lookup only: later ones, also of a new lookup (the next
-// start of the editor, from a program folder moved elsewhere), read the kept page; each shows
-// just the function's entry.
+// perlfunc is rendered whole once, by the first lookup, which meanwhile shows the entry rendered
+// alone; later ones, also of a new lookup (the next start of the editor, from a program folder
+// moved elsewhere), read the kept page; each shows just the function's entry, the same text.
 void TestPerlDocLookup::entryRenderedOnceThenFromTheCache()
 {
     const QString cache = m_folder.filePath(QStringLiteral("cache"));
@@ -85,14 +93,15 @@ void TestPerlDocLookup::entryRenderedOnceThenFromTheCache()
     QVERIFY(substr.html.contains(QLatin1String("substr EXPR,OFFSET,LENGTH,REPLACEMENT")));
     QVERIFY(!substr.html.contains(QLatin1String("sprintf FORMAT")));
     QVERIFY(first.show(perldoc::topicFor(QStringLiteral("index"))).html.contains(QLatin1String("index STR,SUBSTR")));
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(cache).entryList(QDir::Files).size(), 1, 30000);
+    QVERIFY(first.show(perldoc::topicFor(QStringLiteral("rindex"))).html.contains(QLatin1String("rindex STR,SUBSTR")));
     QCOMPARE(first.renders, 1);
-    QCOMPARE(QDir(cache).entryList(QDir::Files).size(), 1);
 
     const QString moved = m_folder.filePath(QStringLiteral("perldoc-html.pl"));
     QVERIFY(QFile::copy(Script, moved));
     Lookup later(cache, {}, {}, {}, moved);
     const PerlDocView again = later.show(perldoc::topicFor(QStringLiteral("substr")));
-    QCOMPARE(again.html, substr.html);
+    QCOMPARE(textOf(again.html), textOf(substr.html));
     QCOMPARE(later.renders, 0);
 }
 

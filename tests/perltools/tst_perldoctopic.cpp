@@ -2,28 +2,41 @@
 #include "perltools/perldoctopic.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using perldoc::Topic;
 
 namespace {
 
+const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/dist/perldoc-html.pl");
+
+QByteArray runScript(const QStringList &arguments)
+{
+    QProcess perl;
+    perl.start(QStringLiteral("perl"), QStringList{Script} + arguments);
+    perl.waitForFinished(30000);
+    return perl.readAllStandardOutput();
+}
+
+QString podFile(const QString &name)
+{
+    return QString::fromUtf8(runScript({QStringLiteral("locate"), name})).trimmed();
+}
+
 // The installed document rendered by the delivered script, as the editor renders it.
 PodPage renderedDocument(const QString &name)
 {
     static QHash<QString, PodPage> pages;
-    if (!pages.contains(name)) {
-        const QString script = QStringLiteral(VELMORA_SOURCE_DIR "/dist/perldoc-html.pl");
-        QProcess locate;
-        locate.start(QStringLiteral("perl"), {script, QStringLiteral("locate"), name});
-        locate.waitForFinished(30000);
-        QProcess render;
-        render.start(QStringLiteral("perl"),
-                     {script, QStringLiteral("render"), QString::fromUtf8(locate.readAllStandardOutput()).trimmed()});
-        render.waitForFinished(30000);
-        pages.insert(name, PodPage::parse(render.readAllStandardOutput()));
-    }
+    if (!pages.contains(name))
+        pages.insert(name, PodPage::parse(runScript({QStringLiteral("render"), podFile(name)})));
     return pages.value(name);
+}
+
+// The text of the HTML without tags and blanks.
+QString textOf(QString html)
+{
+    return html.remove(QRegularExpression(QStringLiteral(R"(<[^>]*>|\s+)")));
 }
 
 } // namespace
@@ -159,6 +172,9 @@ void TestPerlDocTopic::entrySlices()
         QVERIFY2(!slice.contains(text.toHtmlEscaped()), qPrintable(text));
     QCOMPARE(slice.count(QLatin1String("<dt")), items);
     QVERIFY(slice.size() < page.html().size() / 10);
+    // The entry rendered alone, shown while the whole document renders, has the same text.
+    const PodPage alone = PodPage::parse(runScript({QStringLiteral("entry"), podFile(document), section}));
+    QCOMPARE(textOf(alone.sliceHtml(alone.find(section))), textOf(slice));
 }
 
 void TestPerlDocTopic::linksStayInsideTheDocumentation()
