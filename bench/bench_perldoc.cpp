@@ -1,7 +1,8 @@
 // F1 on "substr" in the real main window (shown, handlers connected): the time runs from the
 // command until the documentation window's page, holding substr's entry, has been painted.
-// cold: a new editor and an empty cache (perl renders perlfunc); warm: a new editor with the
-// page in the cache folder (the next start of the editor); again: the same editor a second time.
+// cold: a new editor and an empty cache (perl renders substr's entry alone, and perlfunc whole
+// in the background); warm: a new editor with the page in the cache folder (the next start of
+// the editor); again: the same editor a second time, once the page is kept.
 // perldoc_f_substr times `perldoc -f substr` printing the same entry, for comparison.
 #include "app/editorwindow.h"
 #include "benchsupport.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QProcess>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -83,6 +85,11 @@ struct Editor {
         processUntilIdle();
     }
     QString cacheFolder() const { return fixture.userHome.filePath(QStringLiteral(".cache/velmora/perldoc")); }
+    // The entry shows before its document has been rendered whole; this waits for the page kept.
+    bool waitForCache() const
+    {
+        return QTest::qWaitFor([this] { return !QDir(cacheFolder()).isEmpty(QDir::Files); }, 60000);
+    }
 
     // F1, then the event loop until the entry is painted; false after 30 s.
     bool pressF1()
@@ -110,7 +117,7 @@ void f1OnSubstr(benchmark::State &state)
     std::unique_ptr<Editor> first;
     if (kind == Warm) {
         first = std::make_unique<Editor>(QString());
-        if (!first->pressF1())
+        if (!first->pressF1() || !first->waitForCache())
             state.SkipWithError("no page for the cache");
         kept = first->cacheFolder();
     }
@@ -119,6 +126,7 @@ void f1OnSubstr(benchmark::State &state)
         auto editor = std::make_unique<Editor>(kept);
         if (kind == Again) {
             editor->pressF1();
+            editor->waitForCache();
             editor->closeDocs();
         }
         state.ResumeTiming();
