@@ -13,6 +13,8 @@ namespace {
 
 // A rendered page larger than this in the cache is not one this program wrote.
 constexpr qint64 CachedPageLimit = 64 << 20;
+// The most of a document's HTML shown whole (perlfunc's is half of it).
+constexpr qsizetype WholePageLimit = 1000000;
 // perldoc-html.pl is a few kilobytes.
 constexpr qint64 ScriptLimit = 1 << 20;
 
@@ -76,7 +78,8 @@ void PerlDocLookup::retireStep()
     if (!m_step)
         return;
     m_step->disconnect(this);
-    m_step->stop();
+    if (m_step->isRunning())
+        m_step->stop();
     m_step->deleteLater();
     m_step = nullptr;
 }
@@ -218,7 +221,12 @@ void PerlDocLookup::present(const PodPage &page)
     }
     view.found = m_note.isEmpty();
     m_presented = true;
-    view.html = (m_note.isEmpty() ? QString() : note(m_note)) + page.html();
+    // The window lays out perlfunc whole in half a second, perltoc in eight: a longer document
+    // is shown as its list of sections.
+    const bool tooLong = page.html().size() > WholePageLimit;
+    view.html = (m_note.isEmpty() ? QString() : note(m_note))
+                + (tooLong ? note(tr("%1 is long; its sections follow.").arg(m_document)) + page.contentsHtml()
+                           : page.html());
     emit ready(view);
 }
 

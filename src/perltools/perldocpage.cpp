@@ -2,6 +2,8 @@
 
 #include "perldoctopic.h"
 
+#include <QUrl>
+
 PodPage PodPage::parse(const QByteArray &rendered)
 {
     PodPage page;
@@ -82,4 +84,20 @@ QString PodPage::sliceHtml(int index) const
         end = elementStart(int(m_entries.size()));
     const QString slice = m_html.mid(start, end - start);
     return entry.heading ? slice : QStringLiteral("<dl>") + slice + QStringLiteral("</dd></dl>");
+}
+
+QString PodPage::contentsHtml() const
+{
+    QString html;
+    for (const Entry &entry : m_entries) {
+        if (!entry.heading || entry.level > 2)
+            continue;
+        if (entry.level == 1) {
+            html += QStringLiteral("<h3>%1</h3>").arg(entry.text.toHtmlEscaped());
+            continue;
+        }
+        html += QStringLiteral("<p><a href=\"perldoc:#%1\">%2</a></p>")
+                    .arg(QString::fromUtf8(QUrl::toPercentEncoding(entry.text)), entry.text.toHtmlEscaped());
+    }
+    return html;
 }

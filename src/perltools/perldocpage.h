@@ -31,6 +31,10 @@ public:
     // level or above.
     QString sliceHtml(int index) const;
 
+    // For a document too long to show whole: its headings of level 1, each followed by links to
+    // its sections of level 2 ("perldoc:#HEADING"), which are short enough to show.
+    QString contentsHtml() const;
+
 private:
     qsizetype elementStart(int index) const;
     // True when item index has no text of its own: it is an other name of the item after it.

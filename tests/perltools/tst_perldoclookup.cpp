@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -69,7 +70,7 @@ private slots:
     void initTestCase() { qRegisterMetaType<PerlDocView>(); }
     void entryRenderedOnceThenFromTheCache();
     void changedPodIsRenderedAgain();
-    void documentOverAMegabyteIsShownWhole();
+    void longDocumentShowsItsSections();
     void topicMissingFromItsDocumentShowsTheIndex_data();
     void topicMissingFromItsDocumentShowsTheIndex();
     void missingDocumentationNamesItsPackage_data();
@@ -120,14 +121,24 @@ void TestPerlDocLookup::changedPodIsRenderedAgain()
     QCOMPARE(lookup.renders, 2);
 }
 
-// perltoc, which perl's index links to, renders to more than the usual cap on a tool's output.
-void TestPerlDocLookup::documentOverAMegabyteIsShownWhole()
+// perltoc, which perl's index links to, renders to more than the usual cap on a tool's output,
+// and more than the window lays out in a moment: it is shown as its list of sections, which
+// lead to the sections.
+void TestPerlDocLookup::longDocumentShowsItsSections()
 {
     Lookup lookup{QString()};
     const QString perltoc = QStringLiteral("perltoc");
     const PerlDocView view = lookup.show({perltoc, perltoc, {}});
     QVERIFY2(view.found, qPrintable(view.html.left(300)));
-    QVERIFY(view.html.toUtf8().size() > 1 << 20);
+    QVERIFY(view.html.contains(QLatin1String("perltoc is long; its sections follow.")));
+    const QString section = QStringLiteral("perlintro - a brief introduction and overview of Perl");
+    QVERIFY(view.html.contains(QStringLiteral("<a href=\"perldoc:#%1\">").arg(QString::fromUtf8(QUrl::toPercentEncoding(section)))));
+    QVERIFY(view.html.size() < 500000);
+    const PerlDocView part = lookup.show({section, perltoc, section});
+    QVERIFY(part.found);
+    QVERIFY(part.html.contains(QLatin1String("What is Perl?")));
+    QVERIFY(part.html.size() < 10000);
+    QCOMPARE(lookup.renders, 1);
 }
 
 void TestPerlDocLookup::topicMissingFromItsDocumentShowsTheIndex_data()
