@@ -12,7 +12,6 @@
 
 #include <QAction>
 
-
 namespace {
 
 BenchScripts g_scripts;

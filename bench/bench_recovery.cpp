@@ -19,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 namespace {
 
 BenchScripts g_scripts;

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-
 namespace {
 
 BenchScripts g_scripts;

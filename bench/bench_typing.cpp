@@ -15,7 +15,6 @@
 
 #include <QTest>
 
-
 namespace {
 
 BenchScripts g_scripts;
