@@ -242,6 +242,9 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     sci(SCI_GOTOPOS, 0);
     // APPENDTEXT takes a length, so a NUL byte in a file does not cut the text short.
     const QByteArray held = m_breaks.split(utf8);
+    // Room to type in: filled from empty, Scintilla's buffers would be just as large as the
+    // text, and the first key that needs more would copy all of it (a second for 50 MB).
+    sci(SCI_ALLOCATE, static_cast<unsigned long>(held.size() + held.size() / 8));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(held.size()), held.constData());
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
