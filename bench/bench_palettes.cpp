@@ -10,9 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -43,14 +41,5 @@ BENCHMARK(showPaletteFirstTime)->ArgName("program")->Arg(0)->Arg(1)->Iterations(
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietPlatformNotes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

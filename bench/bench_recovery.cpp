@@ -15,12 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <cstdlib>
 
 namespace {
 
@@ -85,18 +82,5 @@ BENCHMARK(keyWithCopy)
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietPlatformNotes();
-    const std::optional<BenchScripts> scripts = scriptsFromArguments(argc, argv);
-    if (!scripts)
-        return 1;
-    g_scripts = *scripts;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, &g_scripts);
 }

@@ -21,14 +21,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-#include <cstdlib>
 
 namespace {
 
@@ -268,18 +265,5 @@ BENCHMARK(naiveHighlightSub64KB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietPlatformNotes();
-    const std::optional<BenchScripts> scripts = scriptsFromArguments(argc, argv);
-    if (!scripts)
-        return 1;
-    g_scripts = *scripts;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, &g_scripts);
 }

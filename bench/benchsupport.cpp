@@ -1,6 +1,9 @@
 #include "benchsupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -77,4 +80,24 @@ void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
 void quietPlatformNotes()
 {
     g_previousHandler = qInstallMessageHandler(dropPlatformNotes);
+}
+
+int runWindowBenchmarks(int argc, char **argv, BenchScripts *scripts)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    quietPlatformNotes();
+    if (scripts) {
+        const std::optional<BenchScripts> made = scriptsFromArguments(argc, argv);
+        if (!made)
+            return 1;
+        *scripts = *made;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

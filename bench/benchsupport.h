@@ -30,3 +30,8 @@ std::optional<BenchScripts> scriptsFromArguments(int &argc, char **argv);
 // Drops the offscreen platform's notes that it cannot raise windows or pass on size hints;
 // other messages go on as before.
 void quietPlatformNotes();
+
+// The main of a benchmark program on the painted window: the offscreen platform unless another is
+// set, the platform's notes quiet, the editing scripts made when `scripts` is given ("--script-mb
+// N"), then the benchmarks Google Benchmark's own arguments select. The program's exit status.
+int runWindowBenchmarks(int argc, char **argv, BenchScripts *scripts = nullptr);

@@ -28,6 +28,7 @@ int main(int argc,char**argv){if(argc<4){fprintf(stderr,"usage: keylat2 WINDOW N
  damage=XDamageCreate(d,w,XDamageReportNonEmpty);XSync(d,False);while(wait_damage(300)>=0);
  size_t len=strlen(text);
  for(int i=0;i<n;i++){char c=text[i%len];
+  if(c=='*'){wait_damage(1000);while(wait_damage(0)>=0);continue;} /* a pause of a second: no key */
   KeySym ks=c=='_'?XK_space:c=='|'?XK_Return:c==';'?XK_semicolon:c=='<'?XK_Left:c=='>'?XK_Right:c=='^'?XK_Up:c=='~'?XK_Down:(KeySym)c;
   KeyCode kc=XKeysymToKeycode(d,ks);while(wait_damage(0)>=0);
   double t0=now();XTestFakeKeyEvent(d,kc,True,0);XFlush(d);double t1=wait_damage(tmo);

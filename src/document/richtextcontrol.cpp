@@ -242,6 +242,9 @@ void RichTextControl::replaceAll(const QByteArray &utf8)
     sci(SCI_GOTOPOS, 0);
     // APPENDTEXT takes a length, so a NUL byte in a file does not cut the text short.
     const QByteArray held = m_breaks.split(utf8);
+    // Room to type in: filled from empty, Scintilla's buffers would be just as large as the
+    // text, and the first key that needs more would copy all of it (a second for 50 MB).
+    sci(SCI_ALLOCATE, static_cast<unsigned long>(held.size() + held.size() / 8));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(held.size()), held.constData());
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
@@ -323,22 +326,23 @@ void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QStr
 
 // ---- styles ----
 
-int RichTextControl::styleAt(long byte) const
+int RichTextControl::styleAt(long byte, bool complete) const
 {
     // At a piece's break, the character is the first of the next piece.
     if (m_breaks.isBreak(byte))
         ++byte;
-    completeStyles(byte, byte + 1);
+    if (complete)
+        completeStyles(byte, byte + 1);
     return int(sci(SCI_GETSTYLEAT, byte) & 0xFF);
 }
 
-int RichTextControl::styleForInsertAt(long byte) const
+int RichTextControl::styleForInsertAt(long byte, bool complete) const
 {
     if (byte == m_insertionPosition)
         return m_insertionStyle;
     // After a piece's break, the character before is the last of the piece before.
     const long before = m_breaks.isBreak(byte - 1) ? byte - 2 : byte - 1;
-    return before >= 0 ? styleAt(before) : 0;
+    return before >= 0 ? styleAt(before, complete) : 0;
 }
 
 int RichTextControl::styleFor(const StyleKey &key)
@@ -408,12 +412,14 @@ void RichTextControl::restyle(long from, long to, Transform transform)
 }
 
 template <typename Edit>
-void RichTextControl::changeSelectionStyle(Edit edit)
+void RichTextControl::changeSelectionStyle(Edit edit, bool replacesColour)
 {
     const long start = sci(SCI_GETSELECTIONSTART);
     const long end = sci(SCI_GETSELECTIONEND);
     if (start == end) {
-        StyleKey key = m_styles.at(styleForInsertAt(start));
+        // A colour about to be replaced need not be written first: writing it outside a paint
+        // would have Scintilla redraw the whole view.
+        StyleKey key = m_styles.at(styleForInsertAt(start, !replacesColour));
         edit(key);
         m_insertionStyle = styleFor(key);
         m_insertionPosition = start;
@@ -435,7 +441,7 @@ void RichTextControl::changeSelectionStyle(Edit edit)
 void RichTextControl::setSelColor(const QColor &colour)
 {
     const QRgb rgb = colour.rgb();
-    changeSelectionStyle([rgb](StyleKey &key) { key.colour = rgb; });
+    changeSelectionStyle([rgb](StyleKey &key) { key.colour = rgb; }, true);
 }
 
 QColor RichTextControl::colourAt(int position) const
@@ -705,8 +711,10 @@ void RichTextControl::flushInsertedStyle()
     sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
 }
 
-void RichTextControl::onStyleNeeded(int)
+void RichTextControl::onStyleNeeded(int position)
 {
+    // Asked while painting (see paintEvent): the painted lines up to `position`.
+    completeStyles(sci(SCI_GETENDSTYLED), position);
     sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
 }
 
@@ -838,14 +846,33 @@ void RichTextControl::removeSelectedText()
 
 void RichTextControl::paintEvent(QPaintEvent *event)
 {
-    // The lines on screen get the styles put off for them; a line is laid out as a whole.
+    // The lines being painted get the styles put off for them while Scintilla paints: it asks
+    // for the styles from the first painted line on (SCN_STYLENEEDED) before laying the lines
+    // out, and a change of styles then repaints only what is being painted. Written before the
+    // paint, the same change would have Scintilla redraw the whole view once more. Outside a
+    // paint everything counts as styled.
     if (m_deferred) {
-        const long firstShown = sci(SCI_GETFIRSTVISIBLELINE);
-        const long first = sci(SCI_DOCLINEFROMVISIBLE, firstShown);
-        const long last = sci(SCI_DOCLINEFROMVISIBLE, firstShown + sci(SCI_LINESONSCREEN) + 1);
-        completeStyles(sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last) + 2);
+        const long lineHeight = std::max(1L, sci(SCI_TEXTHEIGHT, 0));
+        const long display = sci(SCI_GETFIRSTVISIBLELINE) + std::max(0, event->rect().top()) / lineHeight;
+        sci(SCI_STARTSTYLING, sci(SCI_POSITIONFROMLINE, sci(SCI_DOCLINEFROMVISIBLE, display)), 0xFF);
     }
     QsciScintilla::paintEvent(event);
+    if (m_deferred)
+        sci(SCI_STARTSTYLING, sci(SCI_GETLENGTH), 0xFF);
+}
+
+void RichTextControl::repaintBytes(long from, long to)
+{
+    const long firstLine = sci(SCI_LINEFROMPOSITION, m_breaks.toBuffer(from));
+    const long lastLine = sci(SCI_LINEFROMPOSITION, m_breaks.toBuffer(to));
+    const long firstShown = sci(SCI_GETFIRSTVISIBLELINE);
+    const long lineHeight = std::max(1L, sci(SCI_TEXTHEIGHT, 0));
+    const long top = (sci(SCI_VISIBLEFROMDOCLINE, firstLine) - firstShown) * lineHeight;
+    const long bottom = (sci(SCI_VISIBLEFROMDOCLINE, lastLine) + sci(SCI_WRAPCOUNT, lastLine) - firstShown) * lineHeight;
+    const int height = viewport()->height();
+    if (bottom < 0 || top >= height)
+        return;
+    viewport()->update(0, int(std::max(0L, top)), viewport()->width(), int(std::min<long>(bottom, height) - std::max(0L, top)));
 }
 
 void RichTextControl::keyPressEvent(QKeyEvent *event)

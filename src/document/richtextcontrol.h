@@ -120,6 +120,9 @@ public:
     // Writes all styling still put off, for readers of the styles that go round the control
     // (printing through Scintilla).
     void completeStyles() const { completeStyles(0, sci(SCI_GETLENGTH)); }
+    // Styling was put off for the lines from byte `from` to byte `to` (offsets of utf8Text()):
+    // repaints those of them on screen, which get it written as they are painted.
+    void repaintBytes(long from, long to);
     // The byte offset in utf8Text() of a position, and the bytes between two offsets: no copy
     // unless a line shown in pieces is among them; valid until the text changes.
     long bytePosition(int position) const { return m_breaks.toText(toByte(position)); }
@@ -197,14 +200,16 @@ private:
     // The bytes from `start` to `end` as the text has them.
     QByteArray textBytes(long start, long end) const;
     bool selectionHasBreaks() const;
-    int styleAt(long byte) const;
-    int styleForInsertAt(long byte) const;
+    // The style of a byte, with the colour put off for it written first unless `complete` is
+    // false: for callers that replace the colour (only colours are ever put off).
+    int styleAt(long byte, bool complete = true) const;
+    int styleForInsertAt(long byte, bool complete = true) const;
     int styleFor(const StyleKey &key);
     void configureStyle(int style);
     template <typename Transform>
     void restyle(long from, long to, Transform transform);
     template <typename Edit>
-    void changeSelectionStyle(Edit edit);
+    void changeSelectionStyle(Edit edit, bool replacesColour = false);
     // For each colour met, the style each old style becomes in it (-1: not looked up yet).
     using ColourStyles = std::vector<std::pair<QRgb, std::array<int, StyleTable::Count>>>;
     // applyByteColourRuns for runs in Scintilla's bytes, which count the pieces' breaks.

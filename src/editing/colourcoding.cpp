@@ -49,7 +49,10 @@ void ColourCoding::pass(int start, int end)
 {
     // The pass is recorded, and its colours are written where the text is shown or used; the
     // matches are searched in the UTF-8 bytes the control holds, without a copy.
-    m_backlog->add(m_colours, m_text.bytePosition(start), m_text.bytePosition(end), m_text.utf8Length());
+    const long from = m_text.bytePosition(start);
+    const long to = m_text.bytePosition(end);
+    m_backlog->add(m_colours, from, to, m_text.utf8Length());
+    m_text.repaintBytes(from, to);
 }
 
 void ColourCoding::colourWholeScript()
@@ -92,8 +95,11 @@ void ColourCoding::colourTyped()
         pass(m_state.txtStart, caret);
         m_text.dropInsertionColour();
     }
-    m_text.setSelStart(caret);
-    m_state.txtStart = m_text.selStart();
+    // A selection made meanwhile is dropped. Setting the caret where it already is would have
+    // Scintilla repaint the whole view.
+    if (m_text.selLength() > 0)
+        m_text.setSelStart(caret);
+    m_state.txtStart = caret;
     m_text.setSelColor(Qt::black);
 }
 

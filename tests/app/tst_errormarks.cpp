@@ -1,4 +1,5 @@
 #include "app/editorwindow.h"
+#include "app/errormarks.h"
 #include "document/richtextcontrol.h"
 #include "editorfixture.h"
 #include "platform/commandline.h"
@@ -200,6 +201,43 @@ private slots:
         window.action(QStringLiteral("mnuNextError"))->trigger();
         QCOMPARE(text.selStart(), caret);
         QCOMPARE(window.hint(), QStringLiteral("No error marks"));
+    }
+
+    // The hint line shows the messages of the mark under the caret wherever edits moved it; when
+    // removing lines brings two marks onto one line, it shows the messages of both.
+    void hintsFollowTheirMarksThroughEdits()
+    {
+        EditorFixture fixture;
+        fixture.skipFirstRunTipsAndWelcome();
+        EditorWindow window(fixture.context);
+        window.show(); // the caret's moves are told when the control paints
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RichTextControl &text = window.textControl();
+        text.setText(QStringLiteral("a;\nb;\nc;\nd;\ne;\nf;\n"));
+        using perlmessages::Message;
+        window.errorMarks().show({Message{QString(), 2, QStringLiteral("about b"), perlmessages::Severity::Error},
+                                  Message{QString(), 5, QStringLiteral("about e"), perlmessages::Severity::Warning},
+                                  Message{QStringLiteral("Other.pm"), 3, QStringLiteral("elsewhere"),
+                                          perlmessages::Severity::Error, true}});
+        QCOMPARE(text.marks().markedLines(TextMarks::AllKinds), (QList<int>{1, 4}));
+
+        text.setCursorPosition(0, 0);
+        text.insert(QStringLiteral("new 1;\nnew 2;\n"));
+        QCOMPARE(text.marks().markedLines(TextMarks::AllKinds), (QList<int>{3, 6}));
+        text.goToLine(6);
+        QTRY_COMPARE(window.hint(), QStringLiteral("about e"));
+        text.goToLine(3);
+        QTRY_COMPARE(window.hint(), QStringLiteral("about b"));
+
+        // Lines 3 to 6 ("b;" up to "e;") become one.
+        text.setSelection(3, 1, 6, 1);
+        text.removeSelectedText();
+        QCOMPARE(text.marks().markedLines(TextMarks::AllKinds), (QList<int>{3}));
+        text.goToLine(0);
+        text.goToLine(3);
+        QTRY_COMPARE(window.hint(), QStringLiteral("about b  about e"));
+        window.action(QStringLiteral("mnuNextError"))->trigger();
+        QCOMPARE(text.caretLine(), 3);
     }
 };
 

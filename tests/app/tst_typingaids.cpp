@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -111,6 +114,53 @@ private slots:
         QCOMPARE(typing.text()->colourAt(4), print);
         QCOMPARE(typing.text()->colourAt(6), QColor(Qt::black)); // typed after the pass: black
         QCOMPARE(typing.window->state.txtStart, 6);
+    }
+
+    // Colouring while typing repaints the lines it colours, not the whole view (a second paint
+    // of the whole view after each Space or Enter is what a user feels on a slow display), and
+    // those lines are painted in their colours.
+    void colouringWhileTypingRepaintsOnlyItsLines()
+    {
+        Typing typing(false, true);
+        RichTextControl *text = typing.text();
+        text->setText(QStringLiteral("x;\n").repeated(80));
+        text->setSelStart(text->textLength());
+        typing.window->state.txtStart = text->textLength();
+        QVERIFY(QTest::qWaitForWindowExposed(typing.window.get()));
+        typing.keys({"print"});
+
+        struct PaintSpy : QObject {
+            QList<QRect> rects;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    rects << static_cast<QPaintEvent *>(event)->rect();
+                return false;
+            }
+        } spy;
+        QWidget *viewport = text->viewport();
+        auto shownInBlue = [&] {
+            const QPoint at = viewport->mapTo(typing.window.get(), QPoint(0, 0));
+            const QImage shown = typing.window->screen()
+                                     ->grabWindow(typing.window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                                     .toImage();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    if (pixel.blue() > 180 && pixel.red() < 90 && pixel.green() < 90)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(!shownInBlue()); // "print" is black before the Space
+        viewport->installEventFilter(&spy);
+        typing.keys({"Space"});
+        QTRY_VERIFY(shownInBlue());
+        QCoreApplication::processEvents();
+        const int lineHeight = text->textHeight(0);
+        for (const QRect &rect : std::as_const(spy.rects))
+            QVERIFY2(rect.height() <= 3 * lineHeight, qPrintable(QStringLiteral("a paint of %1 px, lines of %2 px").arg(rect.height()).arg(lineHeight)));
     }
 
     void backspacingBeforeTheStartMarkLeavesTextUncoloured()

@@ -13,6 +13,9 @@
 #   e2e_start_desktop 1600x1000            the user's folders under $work with a later start's
 #                                          settings, no print queue, an Xvfb of that size and
 #                                          openbox managing it: $wm_pid
+#   e2e_copy_program PROGRAM-DIR           a copy of the program folder in $work/program ($program)
+#                                          whose terminals (xterm) log what they show to run.log
+#                                          and syntax.log in the run folder
 # Logs are kept on failure (or with E2E_KEEP=1).
 
 e2e_begin() {
@@ -85,6 +88,16 @@ Show%20Tips%20at%20Startup=0
 Startup%20Dialog=0
 Enhanced%20Clipboard=0
 INI
+}
+
+e2e_copy_program() {
+    [ -x "$1/ondrel" ] || fail "no program at $1/ondrel (build first, or pass the program folder)"
+    cp -a "$1/." "$work/program" || fail "cannot copy $1"
+    program=$work/program
+    cat >>"$program/programs.map" <<'MAP'
+run.bat    = xterm -l -lf %D/run.log -e %D/run.bat %*
+syntax.bat = xterm -l -lf %D/syntax.log -e %D/syntax.bat %*
+MAP
 }
 
 e2e_start_desktop() {

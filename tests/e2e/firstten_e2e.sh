@@ -41,15 +41,7 @@ e2e_show_logs() {
 for tool in Xvfb openbox xdotool xprop xclip xterm perl import convert pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-[ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
-
-cp -a "$progdir/." "$work/program" || fail "cannot copy $progdir"
-program=$work/program
-# The shipped terminal entries with xterm's log added (-l -lf), so what the terminal shows can be read.
-cat >>"$program/programs.map" <<'MAP'
-run.bat    = xterm -l -lf %D/run.log -e %D/run.bat %*
-syntax.bat = xterm -l -lf %D/syntax.log -e %D/syntax.bat %*
-MAP
+e2e_copy_program "$progdir"
 
 # Everything the user owns starts empty, under the work folder. No print queue is reachable.
 export XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state

@@ -28,14 +28,7 @@ line_is() { [ "$(sed -n "$2p" "$1" 2>/dev/null)" = "$3" ]; }
 for tool in Xvfb openbox xdotool xprop xterm perl; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-[ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
-
-cp -a "$progdir/." "$work/program" || fail "cannot copy $progdir"
-program=$work/program
-cat >>"$program/programs.map" <<'MAP'
-run.bat    = xterm -l -lf %D/run.log -e %D/run.bat %*
-syntax.bat = xterm -l -lf %D/syntax.log -e %D/syntax.bat %*
-MAP
+e2e_copy_program "$progdir"
 
 e2e_start_desktop 1280x1024
 
