@@ -26,6 +26,8 @@ enum class Command {
     WhatsNew, MenuHelp, FeaturesHelp, CheckForUpdate, About, Help,
     // Program, after the others: perl's messages as marks
     ClearErrorMarks, NextError, PreviousError,
+    // Program: the CGI workbench
+    CgiWorkbench,
 
     Count
 };

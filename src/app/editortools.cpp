@@ -2,6 +2,7 @@
 
 #include "accessorytools.h"
 #include "browsertools.h"
+#include "cgitools.h"
 #include "edittools.h"
 #include "filetools.h"
 #include "helptools.h"
@@ -20,6 +21,7 @@ constexpr DefineCommands Definers[] = {
     defineFileCommands,    definePrintCommands,   defineEditCommands,    defineAccessoryCommands,
     defineProgramCommands, defineHtmlCommands,    defineBrowserCommands, defineSnippetCommands,
     defineLibraryCommands, defineWizardCommands,  defineOptionCommands,  defineHelpCommands,
+    defineCgiCommands,
 };
 } // namespace
 

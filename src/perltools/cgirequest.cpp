@@ -102,6 +102,22 @@ Multipart multipartBody(const QList<Field> &fields, const QByteArray &boundary, 
     return result;
 }
 
+QString summary(const Request &request)
+{
+    QString text = request.method + QLatin1Char(' ') + (request.pathInfo.isEmpty() ? QStringLiteral("/") : request.pathInfo);
+    if (!request.queryString.isEmpty())
+        text += QLatin1Char('?') + request.queryString;
+    const bool withBody = isBodyMethod(request.method);
+    if (withBody && request.bodyKind == BodyKind::Raw)
+        return text + QStringLiteral(" (%1 bytes of %2)").arg(request.rawBody.size()).arg(request.rawContentType);
+    QStringList fields;
+    for (const Field &field : request.form)
+        fields << field.name + QLatin1Char('=') + (field.isFile() ? QStringLiteral("<file>") : field.value);
+    if (!fields.isEmpty())
+        text += (withBody ? QStringLiteral(" with ") : QStringLiteral(" + ")) + fields.join(QLatin1Char('&'));
+    return text.left(200);
+}
+
 QString headerVariable(const QString &headerName)
 {
     if (headerName.isEmpty())

@@ -102,6 +102,9 @@ struct Multipart {
 };
 Multipart multipartBody(const QList<Field> &fields, const QByteArray &boundary, const ReadFile &readFile);
 
+// One line for a list of requests: "POST /path?query (2 fields)".
+QString summary(const Request &request);
+
 // The variable name of a request header ("X-Forwarded-For" -> "HTTP_X_FORWARDED_FOR"); empty
 // for a name that is no HTTP token.
 QString headerVariable(const QString &headerName);
