@@ -1,5 +1,7 @@
 #include "cgitools.h"
 
+#include "browsertools.h"
+#include "cgipagelink.h"
 #include "cgiworkbench.h"
 #include "commandregistry.h"
 #include "documentcontroller.h"
@@ -45,6 +47,18 @@ void defineCgiCommands(CommandRegistry &commands, EditorHost &host, EditorContex
                 text.ensureLineVisible(line - 1);
                 host.bringToFront();
                 text.setFocus();
+            };
+            // The page view: the browser program, started with the first page shown.
+            auto page = std::make_shared<QPointer<CgiPageLink>>();
+            hooks.showPage = [page, workbench, &host, &context](QWidget *pageHost, const CgiResult &result,
+                                                                const QString &script) {
+                if (!*page) {
+                    *page = new CgiPageLink(browserProcessFor(host, context), context.services.userFolders,
+                                            host.hostWindow(), *workbench);
+                    QObject::connect(*page, &CgiPageLink::follow, *workbench, &CgiWorkbench::follow);
+                    QObject::connect(*page, &CgiPageLink::failed, *workbench, &CgiWorkbench::showPageNote);
+                }
+                (*page)->show(pageHost, result, script);
             };
             const Services &services = context.services;
             *workbench = new CgiWorkbench(host.hostWindow(), services.prompts, services.userFolders,

@@ -440,10 +440,17 @@ void CgiWorkbench::showResult(const CgiResult &result)
     setWindowTitle(captionFor(m_script) + QStringLiteral(" - ") + (title.isEmpty() ? status : title));
 
     if (m_hooks.showPage) {
+        m_pageNote->hide();
         m_hooks.showPage(m_page, result, m_script);
     } else {
-        m_pageNote->setText(QStringLiteral("The page view is not available here; see the Body view."));
+        showPageNote(QStringLiteral("The page view is not available here; see the Body view."));
     }
+}
+
+void CgiWorkbench::showPageNote(const QString &note)
+{
+    m_pageNote->setText(note);
+    m_pageNote->show();
 }
 
 void CgiWorkbench::errorActivated(QListWidgetItem *item)

@@ -48,6 +48,9 @@ public:
     // A request the page made (a form sent, a link followed): shown in the fields and run.
     void follow(const cgi::Request &request);
 
+    // A line in the Page view in place of the page (why it cannot be shown).
+    void showPageNote(const QString &note);
+
     cgi::Request request() const;
     void setRequest(const cgi::Request &request);
     bool isRunning() const { return m_run.isRunning(); }
