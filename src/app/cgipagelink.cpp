@@ -6,9 +6,7 @@
 #include "platform/wholefile.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFile>
-#include <QLayout>
 #include <QRandomGenerator>
 #include <QWidget>
 
@@ -39,17 +37,9 @@ void CgiPageLink::removeFiles(qsizetype keep)
         QFile::remove(m_files.takeFirst());
 }
 
-void CgiPageLink::show(QWidget *host, const CgiResult &result, const QString &scriptPath)
+void CgiPageLink::show(const CgiResult &result, const QString &scriptPath, const QString &caption)
 {
     m_script = scriptPath;
-    if (!m_surface) {
-        m_surface = new QWidget(host);
-        m_surface->setObjectName(QStringLiteral("cgiPageSurface"));
-        m_surface->setAttribute(Qt::WA_NativeWindow);
-        m_surface->setMinimumSize(100, 100);
-        host->layout()->addWidget(m_surface);
-        m_surface->installEventFilter(this);
-    }
     const UserFolders::Folder folder = m_folders.makeRuntimeFolder();
     if (!folder.ok()) {
         emit failed(folder.error);
@@ -70,17 +60,10 @@ void CgiPageLink::show(QWidget *host, const CgiResult &result, const QString &sc
                                                : cgi::scriptUrl(scriptPath))
                              .toString();
     QString error;
-    if (!m_browsers.showPage(m_id, file, type, base, quint64(m_surface->winId()), m_surface->size(), error)) {
+    if (!m_browsers.showPage(m_id, file, type, base, caption, m_editorWindow->frameGeometry().center(), error)) {
         removeFiles(0);
         emit failed(error);
     }
-}
-
-bool CgiPageLink::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_surface && event->type() == QEvent::Resize)
-        m_browsers.resizePage(m_id, m_surface->size());
-    return QObject::eventFilter(watched, event);
 }
 
 void CgiPageLink::pageForm(const QString &id, const QString &method, const QString &action, const QString &enctype,

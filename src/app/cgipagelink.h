@@ -4,26 +4,24 @@
 #include "perltools/cgirun.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 class BrowserProcess;
 class QWidget;
 class UserFolders;
 
-// The CGI workbench's Page view, shown by the browser program (the editor never loads the web
-// engine): each run's body goes to it through a private file in the runtime folder, to be shown
-// inside a native window of the workbench. A form sent or a link followed in the page that names
-// the script comes back as the workbench's next request; one that names anything else opens in
-// a browser window.
+// The CGI workbench's page, shown by the browser program in a window of its own (the editor
+// never loads the web engine): each run's body goes to it through a private file in the runtime
+// folder. A form sent or a link followed in the page that names the script comes back as the
+// workbench's next request; one that names anything else opens in a browser window.
 class CgiPageLink : public QObject {
     Q_OBJECT
 public:
     CgiPageLink(BrowserProcess &browsers, const UserFolders &folders, QWidget *editorWindow, QObject *parent);
     ~CgiPageLink() override;
 
-    // Shows the run's body inside host (a surface is made there on first use).
-    void show(QWidget *host, const CgiResult &result, const QString &scriptPath);
+    // Shows the run's body in the page window, captioned.
+    void show(const CgiResult &result, const QString &scriptPath, const QString &caption);
 
 signals:
     void follow(const cgi::Request &request);
@@ -31,9 +29,6 @@ signals:
     void shown(bool ok);
     // The page could not be shown, with the reason.
     void failed(const QString &why);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void pageForm(const QString &id, const QString &method, const QString &action, const QString &enctype,
@@ -45,7 +40,6 @@ private:
     const UserFolders &m_folders;
     QWidget *m_editorWindow;
     QString m_id;
-    QPointer<QWidget> m_surface;
     QString m_script;
     QStringList m_files; // page files not yet known to be read, oldest first
 };

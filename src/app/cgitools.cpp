@@ -48,17 +48,17 @@ void defineCgiCommands(CommandRegistry &commands, EditorHost &host, EditorContex
                 host.bringToFront();
                 text.setFocus();
             };
-            // The page view: the browser program, started with the first page shown.
+            // The page window: in the browser program, started with the first page shown.
             auto page = std::make_shared<QPointer<CgiPageLink>>();
-            hooks.showPage = [page, workbench, &host, &context](QWidget *pageHost, const CgiResult &result,
-                                                                const QString &script) {
+            hooks.showPage = [page, workbench, &host, &context](const CgiResult &result, const QString &script,
+                                                                const QString &caption) {
                 if (!*page) {
                     *page = new CgiPageLink(browserProcessFor(host, context), context.services.userFolders,
                                             host.hostWindow(), *workbench);
                     QObject::connect(*page, &CgiPageLink::follow, *workbench, &CgiWorkbench::follow);
                     QObject::connect(*page, &CgiPageLink::failed, *workbench, &CgiWorkbench::showPageNote);
                 }
-                (*page)->show(pageHost, result, script);
+                (*page)->show(result, script, caption);
             };
             const Services &services = context.services;
             *workbench = new CgiWorkbench(host.hostWindow(), services.prompts, services.userFolders,

@@ -145,7 +145,9 @@ void CgiWorkbench::buildRequestArea(QWidget *area)
     line->addWidget(m_method);
     line->addWidget(new QLabel(QStringLiteral("Path info:")));
     line->addWidget(m_pathInfo, 1);
-    line->addWidget(new QLabel(QStringLiteral("&Query:")));
+    auto *queryLabel = new QLabel(QStringLiteral("&Query:"));
+    queryLabel->setBuddy(m_query);
+    line->addWidget(queryLabel);
     line->addWidget(m_query, 3);
     line->addWidget(new QLabel(QStringLiteral("Time-out:")));
     line->addWidget(m_timeout);
@@ -232,22 +234,17 @@ void CgiWorkbench::buildRequestArea(QWidget *area)
 
 void CgiWorkbench::buildViews()
 {
-    m_page = new QWidget;
-    m_page->setObjectName(QStringLiteral("cgiPageView"));
-    auto *pageLayout = new QVBoxLayout(m_page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_pageNote = new QLabel(QStringLiteral("The page shows here after a run."));
-    m_pageNote->setObjectName(QStringLiteral("cgiPageNote"));
+    m_pageNote = new QLabel(QStringLiteral("After a run the page opens in a window of its own, beside this one."));
+    m_pageNote->setObjectName(QStringLiteral("cgiPageView"));
     m_pageNote->setAlignment(Qt::AlignCenter);
     m_pageNote->setWordWrap(true);
-    pageLayout->addWidget(m_pageNote);
     m_headersView = textBox(QStringLiteral("cgiHeadersView"), QString(), true);
     m_bodyView = textBox(QStringLiteral("cgiBodyView"), QString(), true);
     m_errorsView = new QListWidget;
     m_errorsView->setObjectName(QStringLiteral("cgiErrorsView"));
     m_errorsView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(m_errorsView, &QListWidget::itemActivated, this, &CgiWorkbench::errorActivated);
-    m_views->addTab(m_page, QStringLiteral("Page"));
+    m_views->addTab(m_pageNote, QStringLiteral("Page"));
     m_views->addTab(m_headersView, QStringLiteral("Headers"));
     m_views->addTab(m_bodyView, QStringLiteral("Body"));
     m_views->addTab(m_errorsView, QStringLiteral("Errors"));
@@ -440,8 +437,8 @@ void CgiWorkbench::showResult(const CgiResult &result)
     setWindowTitle(captionFor(m_script) + QStringLiteral(" - ") + (title.isEmpty() ? status : title));
 
     if (m_hooks.showPage) {
-        m_pageNote->hide();
-        m_hooks.showPage(m_page, result, m_script);
+        m_pageNote->setText(QStringLiteral("The page is shown in the window \"%1\".").arg(pageCaption()));
+        m_hooks.showPage(result, m_script, pageCaption());
     } else {
         showPageNote(QStringLiteral("The page view is not available here; see the Body view."));
     }
@@ -450,7 +447,11 @@ void CgiWorkbench::showResult(const CgiResult &result)
 void CgiWorkbench::showPageNote(const QString &note)
 {
     m_pageNote->setText(note);
-    m_pageNote->show();
+}
+
+QString CgiWorkbench::pageCaption() const
+{
+    return QStringLiteral("CGI Workbench Page: ") + scriptName(m_script);
 }
 
 void CgiWorkbench::errorActivated(QListWidgetItem *item)

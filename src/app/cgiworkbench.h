@@ -23,8 +23,8 @@ class QTableWidget;
 // The CGI workbench (CgiWorkbench): a request put together in the window (method, path info,
 // query, form fields, a raw body, cookies, headers, variables) is run on the script's unsaved
 // text as a web server would run it (see perltools/cgirun.h), and the response is shown in four
-// views: Page, Headers (the server's checks first), Body and Errors (double-click goes to the
-// line). The last requests of the script are kept and listed; Send Again (F5) runs the one
+// views: Page (the page itself is shown by the browser program in a window of its own),
+// Headers (the server's checks first), Body and Errors (double-click goes to the line). The last requests of the script are kept and listed; Send Again (F5) runs the one
 // shown again on the current text.
 class CgiWorkbench : public QWidget {
     Q_OBJECT
@@ -33,9 +33,9 @@ public:
         std::function<CgiScript()> script;                       // the script as it is now
         std::function<void(const CgiResult &)> showMarks;        // perl's messages as marks
         std::function<void(int line)> goToLine;                  // the script's line, from 1
-        // Shows the body in the Page view's host widget (the view is made on first use);
-        // none: the Page view says it is not available.
-        std::function<void(QWidget *host, const CgiResult &, const QString &scriptPath)> showPage;
+        // Shows the body in the page window (made on first use) with the caption; none: the
+        // Page view says the page cannot be shown.
+        std::function<void(const CgiResult &, const QString &scriptPath, const QString &caption)> showPage;
     };
 
     CgiWorkbench(QWidget *parent, Prompts &prompts, const UserFolders &folders, QString requestFolder, Hooks hooks);
@@ -73,6 +73,7 @@ private:
     void addFileField();
     void errorActivated(QListWidgetItem *item);
     void setBusy(bool busy);
+    QString pageCaption() const;
 
     Prompts &m_prompts;
     Hooks m_hooks;
@@ -97,7 +98,6 @@ private:
     QPushButton *m_againButton;
     QListWidget *m_list;
     QTabWidget *m_views;
-    QWidget *m_page;
     QLabel *m_pageNote;
     QPlainTextEdit *m_headersView;
     QPlainTextEdit *m_bodyView;

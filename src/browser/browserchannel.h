@@ -22,12 +22,9 @@ inline const QString Set = QStringLiteral("set");
 
 // The CGI workbench's Page views, each named by an id the editor chooses.
 // Editor to browser: show the file's contents (the browser only reads it) as the content type
-// ("text/html; charset=UTF-8") in the page view, relative addresses against base, inside the
-// editor's native window host (0: in a window of its own), at the size: "page", id, file, type,
-// base, host, width, height.
+// ("text/html; charset=UTF-8") in the page view's window, captioned, relative addresses against
+// base, on the screen that holds the point: "page", id, file, type, base, caption, x, y.
 inline const QString Page = QStringLiteral("page");
-// Editor to browser: the page view's new size, "pagesize", id, width, height.
-inline const QString PageSize = QStringLiteral("pagesize");
 // Editor to browser: the page view goes, "pageclose", id.
 inline const QString PageClose = QStringLiteral("pageclose");
 // Browser to editor: the page has loaded, "pageshown", id, "1" or "0" (failed).

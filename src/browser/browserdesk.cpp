@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -40,11 +39,6 @@ BrowserWindow *BrowserDesk::receive(const browserchannel::Received &message)
         showPage(fields);
         return nullptr;
     }
-    if (message.error.isEmpty() && fields.size() == 4 && fields.first() == browserchannel::PageSize) {
-        if (CgiPageView *view = m_pages.value(fields.at(1)))
-            view->resize(fields.at(2).toInt(), fields.at(3).toInt());
-        return nullptr;
-    }
     if (message.error.isEmpty() && fields.size() == 2 && fields.first() == browserchannel::PageClose) {
         if (CgiPageView *view = m_pages.take(fields.at(1)))
             view->deleteLater();
@@ -60,20 +54,15 @@ CgiPageView *BrowserDesk::pageView(const QString &id) const
     return m_pages.value(id);
 }
 
-CgiPageView *BrowserDesk::makePageView(const QString &id, quint64 host)
+CgiPageView *BrowserDesk::makePageView(const QString &id, const QPoint &near)
 {
     auto *view = new CgiPageView;
     view->setObjectName(QStringLiteral("cgiPage"));
-    // Inside the editor's window where the window system lets one program's window hold
-    // another's (X11); elsewhere in a window of its own.
-    if (host != 0 && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        view->setAttribute(Qt::WA_NativeWindow);
-        view->winId();
-        if (QWindow *editor = QWindow::fromWinId(WId(host)))
-            view->windowHandle()->setParent(editor);
-    } else {
-        view->setWindowTitle(QStringLiteral("CGI Workbench Page"));
-    }
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    QScreen *screen = QGuiApplication::screenAt(near);
+    const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+    view->resize(area.width() / 2, area.height() * 2 / 3);
+    view->move(area.right() - view->width(), area.top());
     connect(view, &CgiPageView::shown, this, [this, id](bool ok) {
         emit send({browserchannel::PageShown, id, ok ? QStringLiteral("1") : QStringLiteral("0")});
     });
@@ -97,8 +86,8 @@ void BrowserDesk::showPage(const QStringList &fields)
     const QString &id = fields.at(1);
     CgiPageView *view = m_pages.value(id);
     if (!view)
-        view = makePageView(id, fields.at(5).toULongLong());
-    view->resize(fields.at(6).toInt(), fields.at(7).toInt());
+        view = makePageView(id, QPoint(fields.at(6).toInt(), fields.at(7).toInt()));
+    view->setWindowTitle(fields.at(5));
     view->show();
     const FileBytes page = readRegularFile(fields.at(2), PageLimit);
     if (!page.ok) {

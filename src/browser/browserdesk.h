@@ -12,9 +12,8 @@ class CgiPageView;
 // The browser program's side of the channel: opens a browser window for each "open" from the
 // editor, and hands the settings the windows write back to it. The windows read the values the
 // editor sent last; a key it never sent reads "1", as in a store where it was never written.
-// It also keeps the CGI workbench's page views: each shows the pages the editor names, inside
-// the editor's window on X11 (else in a window of its own), and tells the editor of the forms
-// sent and links followed there.
+// It also keeps the CGI workbench's page views: each shows the pages the editor names in a
+// window of its own, and tells the editor of the forms sent and links followed there.
 class BrowserDesk : public QObject, private SettingsStore {
     Q_OBJECT
 public:
@@ -36,7 +35,7 @@ private:
     void write(const QString &section, const QString &key, const QString &value) override;
 
     void showPage(const QStringList &fields);
-    CgiPageView *makePageView(const QString &id, quint64 host);
+    CgiPageView *makePageView(const QString &id, const QPoint &near);
 
     QHash<QString, QString> m_values; // "section/key" -> value
     QHash<QString, CgiPageView *> m_pages;

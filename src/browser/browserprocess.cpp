@@ -68,19 +68,12 @@ bool BrowserProcess::open(const QString &address, const QPoint &near, QString &e
 }
 
 bool BrowserProcess::showPage(const QString &id, const QString &file, const QString &type, const QString &base,
-                              quint64 host, const QSize &size, QString &error)
+                              const QString &caption, const QPoint &near, QString &error)
 {
     if (!m_process && !start(error))
         return false;
-    send({browserchannel::Page, id, file, type, base, QString::number(host), QString::number(size.width()),
-          QString::number(size.height())});
+    send({browserchannel::Page, id, file, type, base, caption, QString::number(near.x()), QString::number(near.y())});
     return true;
-}
-
-void BrowserProcess::resizePage(const QString &id, const QSize &size)
-{
-    if (m_process)
-        send({browserchannel::PageSize, id, QString::number(size.width()), QString::number(size.height())});
 }
 
 void BrowserProcess::closePage(const QString &id)

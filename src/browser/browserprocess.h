@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QSize>
 
 class QProcess;
 class SettingsStore;
@@ -28,12 +27,10 @@ public:
     // reason in a sentence, when the program cannot be started.
     bool open(const QString &address, const QPoint &near, QString &error);
 
-    // Shows the HTML file in the CGI workbench's page view id (made on first use) inside the
-    // native window host; see browserchannel::Page. False, with the reason, when the program
-    // cannot be started.
-    bool showPage(const QString &id, const QString &file, const QString &type, const QString &base, quint64 host,
-                  const QSize &size, QString &error);
-    void resizePage(const QString &id, const QSize &size);
+    // Shows the file in the CGI workbench's page view id (a window made on first use); see
+    // browserchannel::Page. False, with the reason, when the program cannot be started.
+    bool showPage(const QString &id, const QString &file, const QString &type, const QString &base,
+                  const QString &caption, const QPoint &near, QString &error);
     void closePage(const QString &id);
 
     // The program's process id while it runs, else 0.
