@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <Qsci/qsciscintilla.h>
+
 namespace {
 
 enum FormColumn { NameColumn, ValueColumn, FileColumn };
@@ -38,16 +40,37 @@ QStringList nonEmptyLines(const QString &text)
     return lines;
 }
 
-QPlainTextEdit *textBox(const QString &name, const QString &placeholder, bool readOnly = false)
+QPlainTextEdit *textBox(const QString &name, const QString &placeholder)
 {
     auto *box = new QPlainTextEdit;
     box->setObjectName(name);
     box->setPlaceholderText(placeholder);
-    box->setReadOnly(readOnly);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    if (readOnly)
-        box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return box;
+}
+
+// A view of the response: the text component, which takes a page of megabytes at once where a
+// plain text box would lay all of it out first.
+QsciScintilla *responseView(const QString &name)
+{
+    auto *view = new QsciScintilla;
+    view->setObjectName(name);
+    view->setUtf8(true);
+    view->setReadOnly(true);
+    view->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, false);
+    view->setMarginWidth(1, 0);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return view;
+}
+
+// Puts UTF-8 text into a response view as it is (a NUL byte too), without a copy through
+// QString and without keeping it for undo.
+void setViewText(QsciScintilla *view, const QByteArray &utf8)
+{
+    view->setReadOnly(false);
+    view->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    view->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.constData());
+    view->setReadOnly(true);
 }
 
 QString scriptName(const QString &path)
@@ -238,8 +261,8 @@ void CgiWorkbench::buildViews()
     m_pageNote->setObjectName(QStringLiteral("cgiPageView"));
     m_pageNote->setAlignment(Qt::AlignCenter);
     m_pageNote->setWordWrap(true);
-    m_headersView = textBox(QStringLiteral("cgiHeadersView"), QString(), true);
-    m_bodyView = textBox(QStringLiteral("cgiBodyView"), QString(), true);
+    m_headersView = responseView(QStringLiteral("cgiHeadersView"));
+    m_bodyView = responseView(QStringLiteral("cgiBodyView"));
     m_errorsView = new QListWidget;
     m_errorsView->setObjectName(QStringLiteral("cgiErrorsView"));
     m_errorsView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -410,11 +433,11 @@ void CgiWorkbench::showResult(const CgiResult &result)
     headers += QString::fromUtf8(response.statusLine()) + QLatin1Char('\n');
     for (const cgi::ResponseHeader &header : response.headers)
         headers += QString::fromUtf8(header.name + ": " + header.value) + QLatin1Char('\n');
-    m_headersView->setPlainText(headers);
+    setViewText(m_headersView, headers.toUtf8());
 
     QString note;
-    const QString body = cgi::bodyText(response, &note);
-    m_bodyView->setPlainText(note.isEmpty() ? body : note + QStringLiteral("\n\n") + body);
+    const QByteArray body = cgi::bodyUtf8(response, &note);
+    setViewText(m_bodyView, note.isEmpty() ? body : note.toUtf8() + "\n\n" + body);
 
     m_errorsView->clear();
     const QString runFile = result.map ? result.map->names().value(0) : QString();
@@ -433,7 +456,9 @@ void CgiWorkbench::showResult(const CgiResult &result)
 
     const QString status = statusLineOf(result);
     m_status->setText(status);
-    const QString title = response.mediaType() == "text/html" ? cgi::pageTitle(body) : QString();
+    // The title stands in the page's head.
+    const QString title = response.mediaType() == "text/html" ? cgi::pageTitle(QString::fromUtf8(body.left(1 << 16)))
+                                                               : QString();
     setWindowTitle(captionFor(m_script) + QStringLiteral(" - ") + (title.isEmpty() ? status : title));
 
     if (m_hooks.showPage) {

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
+class QsciScintilla;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -99,8 +100,8 @@ private:
     QListWidget *m_list;
     QTabWidget *m_views;
     QLabel *m_pageNote;
-    QPlainTextEdit *m_headersView;
-    QPlainTextEdit *m_bodyView;
+    QsciScintilla *m_headersView;
+    QsciScintilla *m_bodyView;
     QListWidget *m_errorsView;
     QLabel *m_status;
 };

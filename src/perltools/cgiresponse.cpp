@@ -176,7 +176,7 @@ Response parseResponse(const QByteArray &output, bool nph)
     return response;
 }
 
-QString bodyText(const Response &response, QString *note)
+QByteArray bodyUtf8(const Response &response, QString *note)
 {
     note->clear();
     const QByteArray type = response.mediaType();
@@ -186,16 +186,18 @@ QString bodyText(const Response &response, QString *note)
                     .arg(response.body.size())
                     .arg(QString::fromLatin1(type))
                     .arg(qMin(Shown, response.body.size()));
-        return hexDump(response.body.left(Shown));
+        return hexDump(response.body.left(Shown)).toUtf8();
     }
     const QByteArray charset = response.charset();
-    QStringDecoder decoder(charset.isEmpty() ? QByteArrayLiteral("utf-8").constData() : charset.constData());
+    if (charset.isEmpty() || charset == "utf-8" || charset == "utf8")
+        return response.body;
+    QStringDecoder decoder(charset.constData());
     if (!decoder.isValid()) {
         *note = QStringLiteral("The charset \"%1\" is not known here: the body is shown as UTF-8.")
                     .arg(QString::fromLatin1(charset));
-        return QString::fromUtf8(response.body);
+        return response.body;
     }
-    return decoder.decode(response.body);
+    return QString(decoder.decode(response.body)).toUtf8();
 }
 
 QString pageTitle(const QString &html)

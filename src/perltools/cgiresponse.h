@@ -40,9 +40,10 @@ struct Response {
 // nph: the script's file name starts with "nph-".
 Response parseResponse(const QByteArray &output, bool nph);
 
-// The body as text in its declared charset (UTF-8 when none is declared). note is set when the
-// charset is unknown (then UTF-8 is used) or the body is not text.
-QString bodyText(const Response &response, QString *note);
+// The body as UTF-8 text, read in its declared charset (UTF-8 when none is declared; such a
+// body is handed on as it is, without a copy). note is set when the charset is unknown (then
+// UTF-8 is used) or the body is not text (then the start of it is shown in hex).
+QByteArray bodyUtf8(const Response &response, QString *note);
 
 // The content of the first <title> element of an HTML body, blanks collapsed; empty when none.
 QString pageTitle(const QString &html);

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <Qsci/qsciscintilla.h>
+
 namespace {
 
 // Works in a folder of its own as the current folder, where the run files go.
@@ -103,9 +105,9 @@ private slots:
         QTest::keyClick(query, Qt::Key_Return);
         QVERIFY(ended.wait(30000));
         QCOMPARE(bench.workbench->windowTitle(), QStringLiteral("CGI Workbench: hello.pl - Hello Ann"));
-        QCOMPARE(bench.child<QPlainTextEdit>("cgiHeadersView")->toPlainText(),
+        QCOMPARE(bench.child<QsciScintilla>("cgiHeadersView")->text(),
                  QStringLiteral("HTTP/1.1 200 OK\nContent-Type: text/html\n"));
-        QVERIFY(bench.child<QPlainTextEdit>("cgiBodyView")->toPlainText().contains(QLatin1String("<p>Hello Ann</p>")));
+        QVERIFY(bench.child<QsciScintilla>("cgiBodyView")->text().contains(QLatin1String("<p>Hello Ann</p>")));
         const QString status = bench.child<QLabel>("cgiStatus")->text();
         QVERIFY2(status.startsWith(QLatin1String("exit status 0, ")) && status.endsWith(QLatin1String("body 80 bytes")),
                  qPrintable(status));
@@ -113,7 +115,7 @@ private slots:
         // The unsaved text runs, not the file; without a title the caption shows the status line.
         bench.window->textControl().setText(QStringLiteral("print \"Content-Type: text/plain\\n\\nplain\";\n"));
         QVERIFY(bench.runToEnd());
-        QCOMPARE(bench.child<QPlainTextEdit>("cgiBodyView")->toPlainText(), QStringLiteral("plain"));
+        QCOMPARE(bench.child<QsciScintilla>("cgiBodyView")->text(), QStringLiteral("plain"));
         QCOMPARE(bench.workbench->windowTitle(),
                  QStringLiteral("CGI Workbench: hello.pl - ") + bench.child<QLabel>("cgiStatus")->text());
         QVERIFY(bench.fixture.prompts.messages.isEmpty());
@@ -135,8 +137,8 @@ private slots:
         RichTextControl &text = bench.window->textControl();
         QVERIFY(text.marks().kindsAt(2) & TextMarks::Warning);
         QVERIFY(text.marks().kindsAt(3) & TextMarks::Error);
-        QVERIFY(bench.child<QPlainTextEdit>("cgiHeadersView")
-                    ->toPlainText()
+        QVERIFY(bench.child<QsciScintilla>("cgiHeadersView")
+                    ->text()
                     .startsWith(QLatin1String("! Malformed header \"x\" (output before the headers?)")));
 
         emit errors->itemActivated(errors->item(1));

@@ -141,7 +141,7 @@ void TestCgiResponse::bodyInItsCharset()
     QFETCH(QString, text);
     QFETCH(QString, note);
     QString shownNote;
-    QCOMPARE(cgi::bodyText(cgi::parseResponse(output, false), &shownNote), text);
+    QCOMPARE(QString::fromUtf8(cgi::bodyUtf8(cgi::parseResponse(output, false), &shownNote)), text);
     QCOMPARE(shownNote, note);
 }
 
