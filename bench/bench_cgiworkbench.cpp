@@ -120,6 +120,8 @@ BENCHMARK(bigPageAfterPerl)->UseManualTime()->Unit(benchmark::kMillisecond)->Rep
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     quietPlatformNotes();
     benchmark::Initialize(&argc, argv);
