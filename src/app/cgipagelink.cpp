@@ -77,7 +77,8 @@ void CgiPageLink::pageForm(const QString &id, const QString &method, const QStri
         return;
     }
     QString error;
-    m_browsers.open(action, m_editorWindow->frameGeometry().center(), error);
+    if (!m_browsers.open(action, m_editorWindow->frameGeometry().center(), error))
+        emit failed(error);
 }
 
 void CgiPageLink::pageLink(const QString &id, const QString &address)

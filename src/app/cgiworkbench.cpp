@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -284,6 +285,12 @@ void CgiWorkbench::showEvent(QShowEvent *event)
         reloadRequests();
     }
     m_query->setFocus();
+}
+
+void CgiWorkbench::closeEvent(QCloseEvent *event)
+{
+    m_run.stop();
+    QWidget::closeEvent(event);
 }
 
 cgi::Request CgiWorkbench::request() const

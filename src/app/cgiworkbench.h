@@ -64,6 +64,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing the window ends a run still going on.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildRequestArea(QWidget *area);

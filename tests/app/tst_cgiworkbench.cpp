@@ -186,7 +186,8 @@ private slots:
         QVERIFY2(status.startsWith(QLatin1String("perl did not finish within 1 s and was ended")), qPrintable(status));
     }
 
-    // Stop ends the run; the window closed during a run leaves no run file.
+    // Stop ends the run, and so does closing the workbench; the editor closed during a run
+    // leaves no run file.
     void stopAndCloseDuringARun()
     {
         Bench bench("print \"Content-Type: text/plain\\n\\n\"; sleep 100 while 1;\n");
@@ -194,6 +195,12 @@ private slots:
         bench.workbench->run();
         QVERIFY(bench.workbench->isRunning());
         QTest::mouseClick(bench.child<QWidget>("cgiStop"), Qt::LeftButton);
+        QVERIFY(ended.wait(30000));
+        QVERIFY2(bench.child<QLabel>("cgiStatus")->text().startsWith(QLatin1String("perl was stopped")),
+                 qPrintable(bench.child<QLabel>("cgiStatus")->text()));
+        bench.workbench->run();
+        QVERIFY(bench.workbench->isRunning());
+        bench.workbench->close();
         QVERIFY(ended.wait(30000));
         QVERIFY2(bench.child<QLabel>("cgiStatus")->text().startsWith(QLatin1String("perl was stopped")),
                  qPrintable(bench.child<QLabel>("cgiStatus")->text()));
