@@ -23,6 +23,24 @@ void warn(Prompts &prompts, const QString &message, const QString &reason)
 
 } // namespace
 
+BrowserProcess &browserProcessFor(EditorHost &host, EditorContext &context)
+{
+    QWidget *window = host.hostWindow();
+    const QString name = QStringLiteral("browserProcess");
+    if (auto *browsers = window->findChild<BrowserProcess *>(name, Qt::FindDirectChildrenOnly))
+        return *browsers;
+    // One browser program serves this editor's browser windows and ends with the editor.
+    auto *browsers = new BrowserProcess(context.services.programFolder + QLatin1Char('/') + BrowserProcess::ProgramName,
+                                        context.services.store, window);
+    browsers->setObjectName(name);
+    Prompts &prompts = context.services.prompts;
+    QObject::connect(browsers, &BrowserProcess::ended, window, [&prompts](const QString &failure) {
+        if (!failure.isEmpty())
+            warn(prompts, QStringLiteral("The browser program has ended, and its windows with it."), failure);
+    });
+    return *browsers;
+}
+
 void defineBrowserCommands(CommandRegistry &commands, EditorHost &host, EditorContext &context)
 {
     auto dialog = std::make_shared<QPointer<CgiDialog>>();
@@ -30,16 +48,8 @@ void defineBrowserCommands(CommandRegistry &commands, EditorHost &host, EditorCo
         if (!*dialog) {
             QWidget *window = host.hostWindow();
             *dialog = new CgiDialog(window);
-            // One browser program serves this editor's browser windows and ends with the editor.
-            auto *browsers = new BrowserProcess(
-                context.services.programFolder + QLatin1Char('/') + BrowserProcess::ProgramName,
-                context.services.store, window);
-            browsers->setObjectName(QStringLiteral("browserProcess"));
+            BrowserProcess *browsers = &browserProcessFor(host, context);
             Prompts &prompts = context.services.prompts;
-            QObject::connect(browsers, &BrowserProcess::ended, window, [&prompts](const QString &failure) {
-                if (!failure.isEmpty())
-                    warn(prompts, QStringLiteral("The browser program has ended, and its windows with it."), failure);
-            });
             QObject::connect(*dialog, &CgiDialog::runRequested, browsers, [browsers, window, &prompts](const QString &address) {
                 QString error;
                 if (!browsers->open(address, window->frameGeometry().center(), error))

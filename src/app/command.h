@@ -28,6 +28,8 @@ enum class Command {
     ClearErrorMarks, NextError, PreviousError,
     // Help, after the others: perl's documentation
     PerlDocumentation,
+    // Program: the CGI workbench
+    CgiWorkbench,
 
     Count
 };

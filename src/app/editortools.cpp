@@ -2,6 +2,7 @@
 
 #include "accessorytools.h"
 #include "browsertools.h"
+#include "cgitools.h"
 #include "edittools.h"
 #include "filetools.h"
 #include "helptools.h"
@@ -22,6 +23,7 @@ constexpr DefineCommands Definers[] = {
     defineProgramCommands, defineHtmlCommands,    defineBrowserCommands, defineSnippetCommands,
     defineLibraryCommands, defineWizardCommands,  defineOptionCommands,  defineHelpCommands,
     definePerlDocCommands,
+    defineCgiCommands,
 };
 } // namespace
 

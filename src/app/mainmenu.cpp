@@ -81,6 +81,7 @@ const std::vector<MenuEntry> &menuTable()
                 {"mnuRunSelWoSw", Command::RunSelected, "With&out Switches"},
             }},
             {"mnuRunCGI", Command::RunCgi, "Run as &CGI"},
+            {"mnuCgiWorkbench", Command::CgiWorkbench, "CGI &Workbench", "Ctrl+Shift+W"},
             {"mnuos", Command::Count, "-"},
             {"mnuCompile", Command::Compile, "&Compile to EXE"},
             {"mnuErrorSep", Command::Count, "-"},

@@ -20,6 +20,21 @@ inline const QString Open = QStringLiteral("open");
 // reads before each "open"; the browser sends those a window writes (its size when closed).
 inline const QString Set = QStringLiteral("set");
 
+// The CGI workbench's Page views, each named by an id the editor chooses.
+// Editor to browser: show the file's contents (the browser only reads it) as the content type
+// ("text/html; charset=UTF-8") in the page view's window, captioned, relative addresses against
+// base, on the screen that holds the point: "page", id, file, type, base, caption, x, y.
+inline const QString Page = QStringLiteral("page");
+// Editor to browser: the page view goes, "pageclose", id.
+inline const QString PageClose = QStringLiteral("pageclose");
+// Browser to editor: the page has loaded, "pageshown", id, "1" or "0" (failed).
+inline const QString PageShown = QStringLiteral("pageshown");
+// Browser to editor: a form was sent in the page, "pageform", id, method, action, enctype,
+// then the fields' names and values in turn.
+inline const QString PageForm = QStringLiteral("pageform");
+// Browser to editor: a link was followed in the page, "pagelink", id, address.
+inline const QString PageLink = QStringLiteral("pagelink");
+
 // The message as one line, its line feed included.
 QByteArray encode(const QStringList &fields);
 

@@ -67,6 +67,21 @@ bool BrowserProcess::open(const QString &address, const QPoint &near, QString &e
     return true;
 }
 
+bool BrowserProcess::showPage(const QString &id, const QString &file, const QString &type, const QString &base,
+                              const QString &caption, const QPoint &near, QString &error)
+{
+    if (!m_process && !start(error))
+        return false;
+    send({browserchannel::Page, id, file, type, base, caption, QString::number(near.x()), QString::number(near.y())});
+    return true;
+}
+
+void BrowserProcess::closePage(const QString &id)
+{
+    if (m_process)
+        send({browserchannel::PageClose, id});
+}
+
 bool BrowserProcess::start(QString &error)
 {
     const QFileInfo file(m_program);
@@ -129,6 +144,18 @@ void BrowserProcess::readErrors()
 void BrowserProcess::receive(const browserchannel::Received &message)
 {
     const QStringList &fields = message.fields;
+    if (message.error.isEmpty() && fields.size() == 3 && fields.first() == browserchannel::PageShown) {
+        emit pageShown(fields.at(1), fields.at(2) == QLatin1String("1"));
+        return;
+    }
+    if (message.error.isEmpty() && fields.size() >= 5 && fields.size() % 2 == 1 && fields.first() == browserchannel::PageForm) {
+        emit pageForm(fields.at(1), fields.at(2), fields.at(3), fields.at(4), fields.mid(5));
+        return;
+    }
+    if (message.error.isEmpty() && fields.size() == 3 && fields.first() == browserchannel::PageLink) {
+        emit pageLink(fields.at(1), fields.at(2));
+        return;
+    }
     if (!message.error.isEmpty() || fields.size() != 4 || fields.first() != browserchannel::Set) {
         qWarning("The browser program sent a message the editor does not take: %s",
                  qPrintable(message.error.isEmpty() ? fields.value(0) : message.error));

@@ -27,10 +27,23 @@ public:
     // reason in a sentence, when the program cannot be started.
     bool open(const QString &address, const QPoint &near, QString &error);
 
+    // Shows the file in the CGI workbench's page view id (a window made on first use); see
+    // browserchannel::Page. False, with the reason, when the program cannot be started.
+    bool showPage(const QString &id, const QString &file, const QString &type, const QString &base,
+                  const QString &caption, const QPoint &near, QString &error);
+    void closePage(const QString &id);
+
     // The program's process id while it runs, else 0.
     qint64 processId() const;
 
 signals:
+    // The page view id has loaded its page.
+    void pageShown(const QString &id, bool ok);
+    // A form was sent in the page view id; fields holds names and values in turn.
+    void pageForm(const QString &id, const QString &method, const QString &action, const QString &enctype,
+                  const QStringList &fields);
+    // A link was followed in the page view id.
+    void pageLink(const QString &id, const QString &address);
     // The program ended by itself, with the reason when it failed (a crash, an exit code and
     // the last line it wrote to its error output), so its windows are gone.
     void ended(const QString &failure);

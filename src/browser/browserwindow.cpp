@@ -18,10 +18,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-// Chromium's sandbox cannot start as root; there, and only there, it is switched off. Must run
-// before the first web view of the process is made.
 void allowEngineAsRoot()
 {
     if (geteuid() != 0)
@@ -31,6 +27,8 @@ void allowEngineAsRoot()
         return;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
 }
+
+namespace {
 
 QString read(const SettingsStore &settings, const SettingKey &key)
 {

@@ -2,6 +2,10 @@
 
 #include <QMainWindow>
 
+// Chromium's sandbox cannot start as root; there, and only there, it is switched off. Must run
+// before the first web view of the process is made.
+void allowEngineAsRoot();
+
 class QComboBox;
 class QScreen;
 class QWebEngineView;

@@ -10,9 +10,9 @@
 
 namespace {
 
-QProcessEnvironment environmentFor(const QStringList &entries)
+QProcessEnvironment environmentFor(const QStringList &entries, bool inherit)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = inherit ? QProcessEnvironment::systemEnvironment() : QProcessEnvironment();
     for (const QString &entry : entries) {
         const qsizetype equals = entry.indexOf(u'=');
         if (equals > 0)
@@ -49,14 +49,14 @@ ToolProcess::~ToolProcess()
     }
 }
 
-QString ToolProcess::resolveProgram(const QString &program, const QStringList &environment)
+QString ToolProcess::resolveProgram(const QString &program, const QStringList &environment, bool inherit)
 {
     const auto runnable = [](const QFileInfo &file) { return file.isFile() && file.isExecutable(); };
     if (program.isEmpty())
         return {};
     if (program.contains(u'/'))
         return QDir::isAbsolutePath(program) && runnable(QFileInfo(program)) ? QDir::cleanPath(program) : QString();
-    const QString path = environmentFor(environment).value(QStringLiteral("PATH"));
+    const QString path = environmentFor(environment, inherit).value(QStringLiteral("PATH"));
     for (const QString &folder : path.split(u':')) {
         // An empty or relative entry would find programs in the current folder.
         if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
@@ -78,7 +78,7 @@ bool ToolProcess::start(const ToolRequest &request)
     m_endedHere = ToolResult::End::Exited;
     m_group = 0;
 
-    const QString program = resolveProgram(request.program, request.environment);
+    const QString program = resolveProgram(request.program, request.environment, request.inheritEnvironment);
     if (program.isEmpty()) {
         ToolResult result;
         result.failure = tr("%1 was not found").arg(request.program);
@@ -92,7 +92,7 @@ bool ToolProcess::start(const ToolRequest &request)
     m_process->setProgram(program);
     m_process->setArguments(request.arguments);
     m_process->setWorkingDirectory(request.workingFolder);
-    m_process->setProcessEnvironment(environmentFor(request.environment));
+    m_process->setProcessEnvironment(environmentFor(request.environment, request.inheritEnvironment));
     // A group of its own, so that ending it reaches the children the program starts.
     m_process->setChildProcessModifier([] { ::setsid(); });
     connect(m_process, &QProcess::readyReadStandardOutput, this, &ToolProcess::readOutput);

@@ -22,6 +22,7 @@ struct ToolRequest {
     QStringList arguments;
     QString workingFolder;       // empty: the current folder
     QStringList environment;     // "NAME=value" entries over the environment of this process
+    bool inheritEnvironment = true; // false: the program gets only the entries of environment
     QByteArray standardInput;    // written, then the channel is closed
     int timeoutMs = 30000;       // 0: no time-out
     qint64 outputCap = 1 << 20;  // bytes kept of each of standard output and standard error
@@ -60,7 +61,7 @@ public:
     bool isRunning() const { return m_running; }
 
     // The absolute path of program as start() would run it; empty when there is none.
-    static QString resolveProgram(const QString &program, const QStringList &environment);
+    static QString resolveProgram(const QString &program, const QStringList &environment, bool inherit = true);
 
 signals:
     void finished(const ToolResult &result);

@@ -88,6 +88,7 @@ const Binding ExpectedBindings[] = {
         {Place::Menus, "mnuRSelTSw", Command::RunSelectedWithSwitches},
         {Place::Menus, "mnuRunSelWoSw", Command::RunSelected},
         {Place::Menus, "mnuRunCGI", Command::RunCgi},
+        {Place::Menus, "mnuCgiWorkbench", Command::CgiWorkbench},
         {Place::Menus, "mnuCompile", Command::Compile},
         {Place::Menus, "mnuClearMarks", Command::ClearErrorMarks},
         {Place::Menus, "mnuNextError", Command::NextError},
