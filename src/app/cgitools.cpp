@@ -43,8 +43,7 @@ void defineCgiCommands(CommandRegistry &commands, EditorHost &host, EditorContex
             };
             hooks.goToLine = [&host](int line) {
                 RichTextControl &text = host.textControl();
-                text.setCursorPosition(line - 1, 0);
-                text.ensureLineVisible(line - 1);
+                text.goToLine(line - 1);
                 host.bringToFront();
                 text.setFocus();
             };
