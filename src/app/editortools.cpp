@@ -11,6 +11,7 @@
 #include "printtools.h"
 #include "programtools.h"
 #include "snippettools.h"
+#include "tidytools.h"
 #include "wizardtools.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr DefineCommands Definers[] = {
     defineFileCommands,    definePrintCommands,   defineEditCommands,    defineAccessoryCommands,
     defineProgramCommands, defineHtmlCommands,    defineBrowserCommands, defineSnippetCommands,
     defineLibraryCommands, defineWizardCommands,  defineOptionCommands,  defineHelpCommands,
+    defineTidyCommands,
 };
 } // namespace
 

@@ -36,6 +36,8 @@ const QList<ToolbarStrip::Image> &ToolbarStrip::images()
         {"Image28", Command::RunToCursorWithSwitches, 9840, "Run to cursor w/switches", "Run to cursor with switches"},
         {"Image5", Command::CloseToolbar, 10680, "Close Toolbar", "Hide ToolBar"},
         {"Image11", Command::Help, 11040, "Help", "Help"},
+        {"Image29", Command::TidyScript, 11760, "Tidy Script (perltidy)", "Tidy the script, or the selected lines, with perltidy"},
+        {"Image30", Command::CritiqueScript, 12120, "Critique Script (perlcritic)", "Critique the script with Perl::Critic"},
     };
     return table;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document/textfilecodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The script's text as a tool reads it from disk: the bytes the saved script would hold, in its
+// encoding (UTF-8 where the text holds characters that encoding cannot, as Save offers) and with
+// its line ends, and the tool's output read back in that encoding.
+struct ScriptBytes {
+    QByteArray bytes;
+    TextFileFormat::Encoding encoding = TextFileFormat::Encoding::Utf8;
+
+    // utf8Text as the control holds it (UTF-8, CR LF line ends).
+    static ScriptBytes of(const QByteArray &utf8Text, TextFileFormat format);
+    // Bytes in encoding as characters; Windows-1252 byte by byte, even where they would also be
+    // valid UTF-8.
+    static QString decode(const QByteArray &bytes, TextFileFormat::Encoding encoding);
+};
+
+// The folder a tool runs in for the script at path: the script's own, where the tool finds the
+// user's settings for it and what the script's relative paths name; the home folder for an
+// untitled script (empty path) or one whose folder is gone.
+QString toolFolder(const QString &scriptPath);
