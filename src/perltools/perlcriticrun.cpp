@@ -32,6 +32,7 @@ ToolRequest request(const QByteArray &bytes, const QString &scriptPath, int seve
                          QStringLiteral("--severity"), QString::number(qBound(Brutal, severity, Gentle)),
                          QStringLiteral("-")};
     request.standardInput = bytes;
+    request.timeoutMs = toolTimeoutMs(bytes.size());
     request.workingFolder = toolFolder(scriptPath);
     // A violation a line: a long script at severity 1 gives tens of thousands.
     request.outputCap = 64 << 20;

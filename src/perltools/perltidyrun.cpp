@@ -25,6 +25,7 @@ Run prepare(const Lines &lines)
     run.request.debianPackage = QStringLiteral("perltidy");
     run.request.arguments = {QStringLiteral("-st"), QStringLiteral("-se")};
     run.request.standardInput = input.bytes;
+    run.request.timeoutMs = toolTimeoutMs(input.bytes.size());
     run.request.workingFolder = toolFolder(lines.scriptPath);
     // The whole tidied script comes back on standard output; messages are a few lines.
     run.request.outputCap = qMax<qint64>(64 << 20, 4 * run.request.standardInput.size());

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 ScriptBytes ScriptBytes::of(const QByteArray &utf8Text, TextFileFormat format)
 {
     if (!TextFileCodec::canEncode(utf8Text, format.encoding))
@@ -27,4 +29,11 @@ QString toolFolder(const QString &scriptPath)
 {
     const QFileInfo file(scriptPath);
     return !scriptPath.isEmpty() && file.absoluteDir().exists() ? file.absolutePath() : QDir::homePath();
+}
+
+int toolTimeoutMs(qsizetype bytes)
+{
+    constexpr qint64 BaseMs = 30000;
+    constexpr qint64 MsPerMegabyte = 30000;
+    return int(qMin<qint64>(BaseMs + bytes * MsPerMegabyte / (1 << 20), std::numeric_limits<int>::max()));
 }
