@@ -3,6 +3,7 @@
 #include "scriptbytes.h"
 
 #include <cstring>
+#include <limits>
 
 namespace perlcritic {
 
@@ -32,7 +33,9 @@ ToolRequest request(const QByteArray &bytes, const QString &scriptPath, int seve
                          QStringLiteral("--severity"), QString::number(qBound(Brutal, severity, Gentle)),
                          QStringLiteral("-")};
     request.standardInput = bytes;
-    request.timeoutMs = toolTimeoutMs(bytes.size());
+    // perlcritic's time goes with the lines: 30 s, and 30 s more for each thousand lines (a
+    // script of 5,000 lines took it 95 s of processor time at severity 1).
+    request.timeoutMs = int(qMin<qint64>(30000 + qint64(bytes.count('\n')) * 30, std::numeric_limits<int>::max()));
     request.workingFolder = toolFolder(scriptPath);
     // A violation a line: a long script at severity 1 gives tens of thousands.
     request.outputCap = 64 << 20;

@@ -24,6 +24,6 @@ struct ScriptBytes {
 // untitled script (empty path) or one whose folder is gone.
 QString toolFolder(const QString &scriptPath);
 
-// How long perltidy or perlcritic may take over bytes of script before it is taken to hang:
-// 30 s, and 30 s more for each megabyte, since both need 10 to 15 s a megabyte on a busy machine.
+// How long perltidy may take over bytes of script before it is taken to hang: 30 s, and 30 s
+// more for each megabyte, since it needs 10 to 15 s a megabyte on a busy machine.
 int toolTimeoutMs(qsizetype bytes);

@@ -15,23 +15,27 @@ private slots:
     {
         QTest::addColumn<QString>("script"); // "" untitled; "gone" a path in a folder that is not there
         QTest::addColumn<int>("megabytes");
-        QTest::addColumn<int>("timeoutMs");
-        QTest::newRow("saved script") << "saved" << 0 << 30000;
-        QTest::newRow("untitled") << "" << 0 << 30000;
-        QTest::newRow("folder gone") << "gone" << 0 << 30000;
-        QTest::newRow("3 MB script") << "saved" << 3 << 120000;
+        QTest::addColumn<int>("timeoutMs");         // perltidy's
+        QTest::addColumn<int>("critiqueTimeoutMs"); // perlcritic's
+        QTest::newRow("saved script") << "saved" << 0 << 30000 << 30030;
+        QTest::newRow("untitled") << "" << 0 << 30000 << 30030;
+        QTest::newRow("folder gone") << "gone" << 0 << 30000 << 30030;
+        QTest::newRow("3 MB script of 1000 lines") << "saved" << 3 << 120000 << 60000;
     }
     void requests()
     {
         QFETCH(QString, script);
         QFETCH(int, megabytes);
         QFETCH(int, timeoutMs);
+        QFETCH(int, critiqueTimeoutMs);
         QTemporaryDir folder;
         const QString path = script == QLatin1String("saved") ? folder.filePath(QStringLiteral("a.pl"))
                            : script == QLatin1String("gone")  ? folder.filePath(QStringLiteral("no/a.pl"))
                                                               : QString();
         const QString expectedFolder = script == QLatin1String("saved") ? folder.path() : QDir::homePath();
-        const QByteArray text = megabytes ? QByteArray(megabytes << 20, 'x') : QByteArray("my $x=1;\r\n");
+        QByteArray text = megabytes ? QByteArray(megabytes << 20, 'x') : QByteArray("my $x=1;\r\n");
+        for (qsizetype i = 0; megabytes && i < 1000; ++i)
+            text[i * 1000] = '\n';
 
         const perltidy::Run tidy = perltidy::prepare({text, {}, path, 1});
         QCOMPARE(tidy.request.program, QStringLiteral("perltidy"));
@@ -45,7 +49,7 @@ private slots:
         QCOMPARE(critique.arguments, QStringList({QStringLiteral("--verbose"), QStringLiteral("%l:%c:%s:%p:%m\\n"),
                                                   QStringLiteral("--severity"), QStringLiteral("4"), QStringLiteral("-")}));
         QCOMPARE(critique.workingFolder, expectedFolder);
-        QCOMPARE(critique.timeoutMs, timeoutMs);
+        QCOMPARE(critique.timeoutMs, critiqueTimeoutMs);
         QCOMPARE(critique.debianPackage, QStringLiteral("libperl-critic-perl"));
     }
 
