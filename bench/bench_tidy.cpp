@@ -66,13 +66,15 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool executable = f
     return !executable || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Maps program to a script that replays recorded in the window's program folder.
-bool replay(PaintedWindow &painted, const char *program, const QString &recorded)
+// Maps program to a script in the window's program folder that reads its input and then
+// replays recorded; the script's path, for timing it alone.
+QString replay(PaintedWindow &painted, const char *program, const QString &recorded)
 {
     const QDir folder(painted.fixture().programFolder.path());
     const QString tool = folder.filePath(QStringLiteral("replay"));
-    return writeFile(tool, "#!/bin/sh\ncat >/dev/null\nexec cat '" + recorded.toLocal8Bit() + "'\n", true)
+    const bool written = writeFile(tool, "#!/bin/sh\ncat >/dev/null\nexec cat '" + recorded.toLocal8Bit() + "'\n", true)
         && writeFile(folder.filePath(QStringLiteral("programs.map")), QByteArray(program) + " = %D/replay %*\n");
+    return written ? tool : QString();
 }
 
 // Runs the menu item and the event loop until the tool's result is in and painted; -1 on failure.
@@ -93,12 +95,44 @@ double editorMs(PaintedWindow &painted, const char *item, const QString &hintSta
     return time.nsecsElapsed() / 1e6;
 }
 
+// perltidy's output for the Tidy script, recorded on first use.
+bool recordTidied(const QString &path)
+{
+    static bool recorded = false;
+    if (!recorded) {
+        const ToolRun tidied = runTool(QStringLiteral("perltidy"), {QStringLiteral("-st"), QStringLiteral("-se")}, g_script);
+        recorded = tidied.ms >= 0 && writeFile(path, tidied.output);
+    }
+    return recorded;
+}
+
+// 10,000 of perlcritic's violations for a script of 5,004 lines that each break two policies at
+// severity 1, recorded on first use; perlcritic's own time on it.
+bool recordCritique(const QString &path)
+{
+    static bool recorded = false;
+    if (!recorded) {
+        g_critiqued = "use strict;\nuse warnings;\nour $VERSION = 1;\n" + QByteArray("print \"x\";\n").repeated(5000) + "1;\n";
+        std::fprintf(stderr, "bench: running perlcritic on 5,004 lines at severity 1 (minutes)...\n");
+        const ToolRun critique = runTool(QStringLiteral("perlcritic"),
+                                         {QStringLiteral("--verbose"), QStringLiteral("%l:%c:%s:%p:%m\\n"),
+                                          QStringLiteral("--severity"), QStringLiteral("1"), QStringLiteral("-")},
+                                         g_critiqued);
+        g_perlcriticMs = critique.ms;
+        const QList<QByteArray> violations = critique.output.split('\n');
+        recorded = critique.ms >= 0 && violations.size() > 10000
+            && writeFile(path, violations.mid(0, 10000).join('\n') + '\n');
+    }
+    return recorded;
+}
+
 void tidy(benchmark::State &state, bool realTool)
 {
     PaintedWindow painted;
     RichTextControl &text = painted.text();
     const QString recorded = g_folder->filePath(QStringLiteral("tidied.pl"));
-    if (!realTool && !replay(painted, "perltidy", recorded)) {
+    const QString replaying = realTool || !recordTidied(recorded) ? QString() : replay(painted, "perltidy", recorded);
+    if (!realTool && replaying.isEmpty()) {
         state.SkipWithError("cannot write the replaying tool");
         return;
     }
@@ -106,7 +140,7 @@ void tidy(benchmark::State &state, bool realTool)
         text.setText(QString::fromUtf8(g_script));
         processUntilIdle();
         const ToolRun alone = realTool ? runTool(QStringLiteral("perltidy"), {QStringLiteral("-st"), QStringLiteral("-se")}, g_script)
-                                       : runTool(QStringLiteral("cat"), {recorded}, g_script);
+                                       : runTool(replaying, {}, g_script);
         const double editor = editorMs(painted, "mnuTidy", QStringLiteral("perltidy:"));
         if (alone.ms < 0 || editor < 0 || painted.window().hint() != QLatin1String("perltidy: tidied")) {
             state.SkipWithError(qPrintable(QStringLiteral("tidy failed: ") + painted.window().hint()));
@@ -128,7 +162,8 @@ void critiqueMarks(benchmark::State &state)
     PaintedWindow painted;
     RichTextControl &text = painted.text();
     const QString recorded = g_folder->filePath(QStringLiteral("critique.txt"));
-    if (!replay(painted, "perlcritic", recorded)) {
+    const QString replaying = recordCritique(recorded) ? replay(painted, "perlcritic", recorded) : QString();
+    if (replaying.isEmpty()) {
         state.SkipWithError("cannot write the replaying tool");
         return;
     }
@@ -136,7 +171,7 @@ void critiqueMarks(benchmark::State &state)
     text.setText(QString::fromUtf8(g_critiqued));
     processUntilIdle();
     for (auto _ : state) {
-        const ToolRun alone = runTool(QStringLiteral("cat"), {recorded}, g_critiqued);
+        const ToolRun alone = runTool(replaying, {}, g_critiqued);
         const double editor = editorMs(painted, "mnuCritique", QStringLiteral("Perl::Critic:"));
         if (alone.ms < 0 || editor < 0 || painted.window().hint() != QLatin1String("Perl::Critic: 10000 violations at severity 1")) {
             state.SkipWithError(qPrintable(QStringLiteral("critique failed: ") + painted.window().hint()));
@@ -148,27 +183,6 @@ void critiqueMarks(benchmark::State &state)
         state.counters["after_end_ms"] = editor - alone.ms;
     }
     state.counters["perlcritic_ms"] = g_perlcriticMs;
-}
-
-// The recorded outputs: perltidy's for the Tidy script, 10,000 of perlcritic's violations for a
-// script of 5,000 lines that each break two policies at severity 1.
-bool record()
-{
-    const ToolRun tidied = runTool(QStringLiteral("perltidy"), {QStringLiteral("-st"), QStringLiteral("-se")}, g_script);
-    g_critiqued = "use strict;\nuse warnings;\nour $VERSION = 1;\n" + QByteArray("print \"x\";\n").repeated(5000) + "1;\n";
-    std::fprintf(stderr, "bench: running perlcritic on %d lines at severity 1 (minutes)...\n", 5004);
-    const ToolRun critique = runTool(QStringLiteral("perlcritic"),
-                                     {QStringLiteral("--verbose"), QStringLiteral("%l:%c:%s:%p:%m\\n"),
-                                      QStringLiteral("--severity"), QStringLiteral("1"), QStringLiteral("-")},
-                                     g_critiqued);
-    g_perlcriticMs = critique.ms;
-    const QList<QByteArray> violations = critique.output.split('\n');
-    if (tidied.ms < 0 || critique.ms < 0 || violations.size() < 10000) {
-        std::fprintf(stderr, "bench: perltidy or perlcritic failed\n");
-        return false;
-    }
-    return writeFile(g_folder->filePath(QStringLiteral("tidied.pl")), tidied.output)
-        && writeFile(g_folder->filePath(QStringLiteral("critique.txt")), violations.mid(0, 10000).join('\n') + '\n');
 }
 
 } // namespace
@@ -199,7 +213,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     g_folder = &folder;
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv) || !record())
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -87,8 +87,7 @@ void tidyScript(EditorHost &host, EditorContext &context, BusyToolRun &run)
                   case perltidy::Outcome::Kind::Tidied:
                       break;
                   }
-                  const QByteArray tidied = TextFileCodec::normalisedUtf8(outcome.text);
-                  if (tidied == range.utf8) {
+                  if (outcome.text == range.utf8) {
                       host.setHint(QStringLiteral("perltidy: already tidy"));
                       return;
                   }

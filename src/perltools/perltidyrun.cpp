@@ -85,7 +85,7 @@ Outcome outcome(const Run &run, const ToolResult &result)
     // options, 2: the script) it writes the text as it got it, or half-formatted.
     if (result.exitCode == 0 && !result.outputCut) {
         outcome.kind = Outcome::Kind::Tidied;
-        outcome.text = ScriptBytes::decode(result.standardOutput, run.encoding);
+        outcome.text = ScriptBytes::toText(result.standardOutput, run.encoding);
         return outcome;
     }
     outcome.kind = Outcome::Kind::Refused;

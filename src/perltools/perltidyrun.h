@@ -27,7 +27,7 @@ struct Lines {
 
 struct Run {
     ToolRequest request;
-    TextFileFormat::Encoding encoding; // of the bytes perltidy gets, and so of its output
+    TextFileFormat::Encoding encoding = TextFileFormat::Encoding::Utf8; // of the bytes perltidy gets, and of its output
     int firstLine = 1;
 };
 
@@ -40,7 +40,7 @@ struct Outcome {
         Failed,   // perltidy did not run to its end; failure says why
     };
     Kind kind = Kind::Failed;
-    QString text;                            // Tidied: perltidy's output, decoded
+    QByteArray text;                         // Tidied: perltidy's output as the control holds text
     QList<perlmessages::Message> messages;   // Refused: in perltidy's order, lines of the script
     QString failure;
 };

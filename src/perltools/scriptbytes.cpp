@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUtf8StringView>
 
 #include <limits>
 
@@ -14,15 +15,24 @@ ScriptBytes ScriptBytes::of(const QByteArray &utf8Text, TextFileFormat format)
     return {*TextFileCodec::encode(utf8Text, format), format.encoding};
 }
 
-QString ScriptBytes::decode(const QByteArray &bytes, TextFileFormat::Encoding encoding)
+QByteArray ScriptBytes::toText(const QByteArray &bytes, TextFileFormat::Encoding encoding)
 {
-    if (encoding == TextFileFormat::Encoding::Utf8)
-        return QString::fromUtf8(bytes);
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char c : bytes)
-        *out++ = QChar(Windows1252::toUnicode(uchar(c)));
-    return text;
+    if (encoding == TextFileFormat::Encoding::Windows1252) {
+        QByteArray utf8;
+        utf8.reserve(bytes.size() + bytes.size() / 8);
+        for (const char c : bytes) {
+            if (uchar(c) < 0x80) {
+                utf8.append(c);
+                continue;
+            }
+            const Windows1252::Utf8Form &form = Windows1252::utf8Of(uchar(c));
+            utf8.append(reinterpret_cast<const char *>(form.bytes), form.length);
+        }
+        return TextFileCodec::normaliseLineEnds(utf8);
+    }
+    if (!QUtf8StringView(bytes).isValidUtf8())
+        return TextFileCodec::normalisedUtf8(QString::fromUtf8(bytes));
+    return TextFileCodec::normaliseLineEnds(bytes);
 }
 
 QString toolFolder(const QString &scriptPath)

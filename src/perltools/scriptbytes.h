@@ -14,9 +14,10 @@ struct ScriptBytes {
 
     // utf8Text as the control holds it (UTF-8, CR LF line ends).
     static ScriptBytes of(const QByteArray &utf8Text, TextFileFormat format);
-    // Bytes in encoding as characters; Windows-1252 byte by byte, even where they would also be
-    // valid UTF-8.
-    static QString decode(const QByteArray &bytes, TextFileFormat::Encoding encoding);
+    // Bytes in encoding as the control holds text: UTF-8 with CR LF line ends (lone LFs and CRs
+    // become CR LF). Windows-1252 is read byte by byte, even where the bytes would also be valid
+    // UTF-8; invalid UTF-8 is read as QString::fromUtf8 reads it.
+    static QByteArray toText(const QByteArray &bytes, TextFileFormat::Encoding encoding);
 };
 
 // The folder a tool runs in for the script at path: the script's own, where the tool finds the

@@ -2,6 +2,8 @@
 
 #include "platform/programmap.h"
 
+#include <algorithm>
+
 ToolRequest mappedRequest(ToolRequest request, const ProgramMap &map, const QString &programFolder)
 {
     const auto found = [&request](const QString &program) {

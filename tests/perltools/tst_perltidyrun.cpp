@@ -86,7 +86,7 @@ private slots:
         result.exitCode = 0;
         result.standardOutput = bytes;
         // Read back in the same encoding, even where Windows-1252 bytes would be valid UTF-8.
-        QCOMPARE(perltidy::outcome(tidy, result).text.toUtf8(), QByteArray(text).replace("\r\n", lineEnds == int(TextFileFormat::LineEnds::Lf) ? "\n" : "\r\n"));
+        QCOMPARE(perltidy::outcome(tidy, result).text, text);
     }
 };
 
