@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,11 +84,15 @@ double editorMs(PaintedWindow &painted, const char *item, const QString &hintSta
     RichTextControl &text = painted.text();
     QElapsedTimer time;
     time.start();
+    // Wakes the loop below now and then; it sleeps in between, as the editor's own loop does, so
+    // the tool has the processor to itself.
+    QTimer tick;
+    tick.start(100);
     painted.window().action(QLatin1String(item))->trigger();
     while (text.busyPointer() || !painted.window().hint().startsWith(hintStart)) {
         if (time.elapsed() > 600000)
             return -1;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // The paint of the new text (one more, if it came already within the loop).
     if (!painted.repaintAfter([&text] { text.viewport()->update(); }))
