@@ -19,6 +19,8 @@ public:
     PaintedWindow &operator=(const PaintedWindow &) = delete;
 
     EditorWindow &window() { return m_window; }
+    // The services and folders the window runs on (its program folder for a programs.map).
+    EditorFixture &fixture() { return m_fixture; }
     RichTextControl &text();
     // Runs the action, then the event loop until the text has been painted; false when no paint
     // came within 10 s.

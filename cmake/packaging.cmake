@@ -35,9 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries come from dpkg-shlibdeps. What the programs start goes beside them:
 # perl for running scripts, a terminal to run them in, and the tools associate calls to register
-# file types. Compiling to an executable and the CGI server are extras.
+# file types. Compiling to an executable, the CGI server, Tidy (perltidy), Critique (perlcritic)
+# and the Perl documentation (perl-doc) are extras.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "perl, xterm | x-terminal-emulator, shared-mime-info, desktop-file-utils")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpar-packer-perl, lighttpd")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpar-packer-perl, lighttpd, perltidy, libperl-critic-perl, perl-doc")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcgi-pm-perl, libdbi-perl")
 include(CPack)

@@ -26,6 +26,8 @@ enum class Command {
     WhatsNew, MenuHelp, FeaturesHelp, CheckForUpdate, About, Help,
     // Program, after the others: perl's messages as marks
     ClearErrorMarks, NextError, PreviousError,
+    // Tools, after the others: perltidy and perlcritic
+    TidyScript, CritiqueScript,
     // Help, after the others: perl's documentation
     PerlDocumentation,
     // Program: the CGI workbench

@@ -13,6 +13,7 @@
 #include "printtools.h"
 #include "programtools.h"
 #include "snippettools.h"
+#include "tidytools.h"
 #include "wizardtools.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr DefineCommands Definers[] = {
     defineFileCommands,    definePrintCommands,   defineEditCommands,    defineAccessoryCommands,
     defineProgramCommands, defineHtmlCommands,    defineBrowserCommands, defineSnippetCommands,
     defineLibraryCommands, defineWizardCommands,  defineOptionCommands,  defineHelpCommands,
+    defineTidyCommands,
     definePerlDocCommands,
     defineCgiCommands,
 };

@@ -128,6 +128,9 @@ const std::vector<MenuEntry> &menuTable()
                 {"mnuUserLaunch4", Command::UserLaunch4, "User Defined Key", "Ctrl+Shift+F4"},
                 {"mnuUserLaunch5", Command::UserLaunch5, "User Defined Key", "Ctrl+Shift+F5"},
             }},
+            {"mnuPerlToolsSep", Command::Count, "-"},
+            {"mnuTidy", Command::TidyScript, "&Tidy Script", "Ctrl+Shift+T"},
+            {"mnuCritique", Command::CritiqueScript, "Cri&tique Script", "Ctrl+Shift+C"},
         }},
         {"mnuSettings", Command::Count, "&Options", "", {
             {"mnuSettingsFont", Command::Count, "&Font", "", {

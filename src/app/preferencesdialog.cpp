@@ -210,6 +210,23 @@ QWidget *PreferencesDialog::editorTab()
                                               "turn this on only for scripts you trust."));
     trust->setWordWrap(true);
     perlLayout->addWidget(trust);
+    m_critiqueSeverity = new QComboBox(perl);
+    m_critiqueSeverity->setObjectName(QStringLiteral("cboCritiqueSeverity"));
+    m_critiqueSeverity->setEditable(false);
+    // Listed from 5 down to 1, so the list's position is 5 - severity.
+    for (const char *item : {"5 gentle", "4 stern", "3 harsh", "2 cruel", "1 brutal"})
+        m_critiqueSeverity->addItem(QLatin1String(item));
+    connect(m_critiqueSeverity, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showingState && index >= 0)
+            m_state.critiqueSeverity = 5 - index;
+    });
+    QLabel *severityLabel = namedLabel(perl, QStringLiteral("lblCritiqueSeverity"), QStringLiteral("Critique severity"));
+    severityLabel->setBuddy(m_critiqueSeverity);
+    auto *severityRow = new QHBoxLayout;
+    severityRow->addWidget(severityLabel);
+    severityRow->addWidget(m_critiqueSeverity);
+    severityRow->addStretch(1);
+    perlLayout->addLayout(severityRow);
 
     QPushButton *associateButton = namedButton(page, "Command1", QStringLiteral("Associate Filenames"));
     connect(associateButton, &QPushButton::clicked, this, &PreferencesDialog::associate);
@@ -290,6 +307,7 @@ void PreferencesDialog::showState()
     }
     m_useColor->setChecked(m_state.useColor);
     m_defFont->setCurrentIndex(qBound(0, m_state.startupFontIndex, FontSizes - 1));
+    m_critiqueSeverity->setCurrentIndex(5 - qBound(1, m_state.critiqueSeverity, 5));
     const bool colourOptions = m_state.colourOptionsEnabled();
     m_clrCode->setEnabled(colourOptions);
     m_clrEdit->setEnabled(colourOptions);

@@ -69,6 +69,7 @@ private:
     QCheckBox *m_clrEdit = nullptr;
     QPushButton *m_defColors = nullptr;
     QComboBox *m_defFont = nullptr;
+    QComboBox *m_critiqueSeverity = nullptr;
     std::array<QLineEdit *, 5> m_launchBoxes{};
 
     bool m_showingState = false;

@@ -18,6 +18,7 @@ PreferencesState PreferencesState::fromStore(const Settings &settings)
     state.colourDuringEdit = settings.isOn(keys::ColorCodeDuringEdit);
     state.dontColourOnOpen = settings.isOn(keys::ColorCodeText);
     state.checkWhileTyping = !settings.isOn(keys::NoCheckWhileTyping);
+    state.critiqueSeverity = settings.critiqueSeverity();
     for (int i = 0; i < 5; ++i) {
         state.phrases[i] = settings.shortcutKey(i + 1);
         state.launches[i] = settings.launchKey(i + 1);
@@ -61,4 +62,5 @@ void PreferencesState::save(const Settings &settings)
     settings.writeFlag(keys::AtEscape, backspaceEscapes);
     settings.write(keys::RecentFiles, recentFiles);
     settings.writeFlag(keys::NoCheckWhileTyping, !checkWhileTyping);
+    settings.writeCritiqueSeverity(critiqueSeverity);
 }

@@ -26,6 +26,7 @@ struct PreferencesState {
     bool backspaceEscapes = true;     // chkbkspc
     bool dontColourOnOpen = true;     // ClrCode
     bool checkWhileTyping = false;    // chkCheckTyping: perl -c over the text as it is typed
+    int critiqueSeverity = 5;         // cboCritiqueSeverity: perlcritic's 5 (gentle) to 1 (brutal)
 
     // "Shortcut Keys" and "Launch" tabs
     std::array<QString, 5> phrases;   // sc1..sc5

@@ -50,6 +50,8 @@ constexpr CommandPicture Pictures[] = {
     {Command::RunToCursorWithSwitches, "run-to-cursor-switches", nullptr, nullptr},
     {Command::CloseToolbar, nullptr, "window-close", "X"},
     {Command::Help, nullptr, "help-contents", "?"},
+    {Command::TidyScript, "tidy", nullptr, nullptr},
+    {Command::CritiqueScript, "critique", nullptr, nullptr},
     {Command::PerlDocumentation, "perl-documentation", nullptr, nullptr},
 };
 

@@ -36,7 +36,9 @@ const QList<ToolbarStrip::Image> &ToolbarStrip::images()
         {"Image28", Command::RunToCursorWithSwitches, 9840, "Run to cursor w/switches", "Run to cursor with switches"},
         {"Image5", Command::CloseToolbar, 10680, "Close Toolbar", "Hide ToolBar"},
         {"Image11", Command::Help, 11040, "Help", "Help"},
-        {"ImagePerlDoc", Command::PerlDocumentation, 11400, "Perl Documentation (F1)",
+        {"Image29", Command::TidyScript, 11400, "Tidy Script (perltidy)", "Tidy the script, or the selected lines, with perltidy"},
+        {"Image30", Command::CritiqueScript, 11760, "Critique Script (perlcritic)", "Critique the script with Perl::Critic"},
+        {"Image31", Command::PerlDocumentation, 12120, "Perl Documentation (F1)",
          "Perl documentation for the word under the caret"},
     };
     return table;

@@ -10,7 +10,7 @@ class QToolButton;
 class QWidget;
 
 // The row of picture buttons along the top of the main window's client area, in groups.
-// Each button carries its name (Image1 ... Image28) as object name.
+// Each button carries its name (Image1 ... Image30) as object name.
 class ToolbarStrip {
 public:
     struct Image {

@@ -305,9 +305,14 @@ void RichTextControl::setSelText(const QString &text)
 
 void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QString &replacement)
 {
+    if (!ranges.isEmpty())
+        replaceRanges(ranges, TextFileCodec::normalisedUtf8(replacement));
+}
+
+void RichTextControl::replaceRanges(const QVector<TextRange> &ranges, const QByteArray &utf8)
+{
     if (ranges.isEmpty())
         return;
-    const QByteArray utf8 = TextFileCodec::normalisedUtf8(replacement);
     // Map every range before changing anything, then replace from the last one backwards, so
     // the byte positions still to be used stay valid.
     QVector<QPair<long, long>> bytes;

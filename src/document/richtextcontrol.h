@@ -141,6 +141,9 @@ public:
         int length = 0;
     };
     void replaceRanges(const QVector<TextRange> &ranges, const QString &replacement);
+    // The same for a replacement already in the control's form (UTF-8, CR LF line ends), taken as
+    // it is, so a replacement of megabytes is not converted twice.
+    void replaceRanges(const QVector<TextRange> &ranges, const QByteArray &utf8Replacement);
 
     // The format of the file the text was read from, kept for writing it out (UTF-8 with LF until
     // one is set).

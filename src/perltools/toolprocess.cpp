@@ -117,7 +117,7 @@ void ToolProcess::stop()
 void ToolProcess::readOutput()
 {
     append(&m_result.standardOutput, &m_result.outputCut, m_process->readAllStandardOutput(), m_request.outputCap);
-    append(&m_result.standardError, &m_result.errorCut, m_process->readAllStandardError(), m_request.outputCap);
+    append(&m_result.standardError, &m_result.errorCut, m_process->readAllStandardError(), m_request.errorCap);
 }
 
 void ToolProcess::endGroup(ToolResult::End why)

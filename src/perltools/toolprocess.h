@@ -25,7 +25,8 @@ struct ToolRequest {
     bool inheritEnvironment = true; // false: the program gets only the entries of environment
     QByteArray standardInput;    // written, then the channel is closed
     int timeoutMs = 30000;       // 0: no time-out
-    qint64 outputCap = 1 << 20;  // bytes kept of each of standard output and standard error
+    qint64 outputCap = 1 << 20;  // bytes kept of standard output
+    qint64 errorCap = 1 << 20;   // bytes kept of standard error
     QString debianPackage;       // named when the program is missing ("perltidy")
 };
 
@@ -42,7 +43,7 @@ struct ToolResult {
     QByteArray standardOutput;
     QByteArray standardError;
     bool outputCut = false;      // standard output went past the cap; the rest was dropped
-    bool errorCut = false;       // the same for standard error
+    bool errorCut = false;       // standard error went past its cap
     QString failure;             // why it did not end by itself; empty when Exited
     bool exited() const { return end == End::Exited; }
 };

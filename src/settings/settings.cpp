@@ -50,6 +50,26 @@ int Settings::startupFontIndex() const
     return isListPosition ? int(value) : 1;
 }
 
+namespace {
+// perlcritic's names of its severities, from 1.
+const char *const SeverityNames[] = {"brutal", "cruel", "harsh", "stern", "gentle"};
+} // namespace
+
+int Settings::critiqueSeverity() const
+{
+    const QString name = text(keys::CritiqueSeverity).trimmed().toLower();
+    for (int severity = 1; severity <= 5; ++severity) {
+        if (name == QLatin1String(SeverityNames[severity - 1]))
+            return severity;
+    }
+    return 5;
+}
+
+void Settings::writeCritiqueSeverity(int severity) const
+{
+    write(keys::CritiqueSeverity, QLatin1String(SeverityNames[qBound(1, severity, 5) - 1]));
+}
+
 QString Settings::orDefault(const QString &value, const QString &defaultText)
 {
     return value.isEmpty() || value == QLatin1String("1") ? defaultText : value;

@@ -33,6 +33,8 @@ inline constexpr SettingKey StartupDialog{Options, "Startup Dialog"};
 inline constexpr SettingKey UpdateUrl{Options, "Update URL"};
 // A key never written reads "1", so the switch that must start off is stored as its negation.
 inline constexpr SettingKey NoCheckWhileTyping{Options, "No Syntax Check While Typing"};
+// perlcritic's name of the severity ("gentle" ... "brutal"), so a missing key ("1") is not brutal.
+inline constexpr SettingKey CritiqueSeverity{Options, "Critique Severity"};
 
 inline constexpr SettingKey FileBoxLeft{Locations, "File Box Left"};
 inline constexpr SettingKey FileBoxTop{Locations, "File Box Top"};
@@ -81,6 +83,9 @@ public:
     QString recent(int n) const;      // "" or "1" read as "Untitled"
     QString recentFilesBox() const;   // "" or "1" read as "30"
     QString updateUrl() const;        // "" or "1" read as the product's version file address
+    // Critique Script's severity, 5 (gentle) to 1 (brutal), stored by name; anything else is 5.
+    int critiqueSeverity() const;
+    void writeCritiqueSeverity(int severity) const;
     // How many entries the history dialog lists for a stored "Recent Files" value: a whole
     // number of 0 or more as it is (0: all), anything else 30, "1" (a missing key) included.
     static int historyLength(const QString &storedValue);

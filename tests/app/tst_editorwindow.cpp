@@ -83,7 +83,7 @@ private slots:
         for (const char *name : {"Image8", "Image9", "Image10", "Image15", "Image16", "Image17", "Image13", "Image14",
                                  "Image1", "Image19", "Image12", "Image24", "Image20", "Image25", "Image26", "Image4",
                                  "Image3", "Image7", "Image27", "Image2", "Image6", "Image22", "Image23", "Image21",
-                                 "Image28", "Image5", "Image11"}) {
+                                 "Image28", "Image5", "Image11", "Image29", "Image30"}) {
             auto *button = window.findChild<QToolButton *>(name);
             QVERIFY2(button, name);
             QVERIFY2(button->x() >= previousRight, name);
@@ -93,6 +93,8 @@ private slots:
         QCOMPARE(window.findChild<QToolButton *>("Image9")->toolTip(), QStringLiteral("Save"));
         QCOMPARE(window.findChild<QToolButton *>("Image4")->toolTip(), QStringLiteral("Check Syntax: Selected Text"));
         QCOMPARE(window.findChild<QToolButton *>("Image27")->toolTip(), QStringLiteral("Debug selected text"));
+        QCOMPARE(window.findChild<QToolButton *>("Image29")->toolTip(), QStringLiteral("Tidy Script (perltidy)"));
+        QCOMPARE(window.findChild<QToolButton *>("Image30")->toolTip(), QStringLiteral("Critique Script (perlcritic)"));
     }
 
     void menuShortcutsWinOverTheTextControl_data()
@@ -108,6 +110,7 @@ private slots:
         QTest::newRow("Ctrl+S fragment") << "mnusub" << QKeySequence("Ctrl+S") << "sub ";
         QTest::newRow("Ctrl+F highlight") << "mnuFindSub" << QKeySequence("Ctrl+F") << "";
         QTest::newRow("Ctrl+G goto") << "mnuGotoL" << QKeySequence("Ctrl+G") << "";
+        QTest::newRow("Ctrl+Shift+T tidy") << "mnuTidy" << QKeySequence("Ctrl+Shift+T") << ""; // perltidy's result comes later
     }
     void menuShortcutsWinOverTheTextControl()
     {

@@ -74,6 +74,7 @@ private slots:
     void openingShowsStoredValues();
     void savedTexts_data();
     void savedTexts();
+    void critiqueSeverityIsSavedByName();
     void useColorGovernsTheColourOptions();
     void editsReachTheStateAtOnce();
     void cancelWritesNothing_data();
@@ -106,6 +107,7 @@ void TstPreferencesDialog::captions_data()
         {"chkbkspc", "Backspace Escapes AutoTab"},
         {"Command1", "Associate Filenames"},
         {"chkCheckTyping", "Check syntax while typing"},
+        {"lblCritiqueSeverity", "Critique severity"},
         {"Label2", "You can set up to 5 user defined shortcut keys to phrases or statements you use frequently."},
         {"Label1(0)", "Crtl+F1"},
         {"Label1(4)", "Ctrl+F5"},
@@ -146,6 +148,7 @@ void TstPreferencesDialog::saveOnEmptyStoreWritesEveryKeyInOrder()
     QCOMPARE(f.line("sc1")->text(), Udk);
     QCOMPARE(f.line("Rfiles")->text(), QStringLiteral("30"));
     QCOMPARE(f.get<QComboBox>("DefFont")->currentText(), QStringLiteral("9"));
+    QCOMPARE(f.get<QComboBox>("cboCritiqueSeverity")->currentText(), QStringLiteral("5 gentle"));
 
     QSignalSpy saved(f.dialog.data(), &PreferencesDialog::saved);
     QSignalSpy cancelled(f.dialog.data(), &PreferencesDialog::cancelled);
@@ -162,7 +165,8 @@ void TstPreferencesDialog::saveOnEmptyStoreWritesEveryKeyInOrder()
         expected << write(QStringLiteral("Launch Key%1").arg(n), Udk);
     expected << write("Use Color Features", "1") << write("ColorCodeText", "1") << write("ColorCodeDuring Edit", "1")
              << write("AutoTab", "1") << write("AT Escape", "1") << write("Recent Files", "30")
-             << write("No Syntax Check While Typing", "1"); // runs perl on the text: off until asked for
+             << write("No Syntax Check While Typing", "1") // runs perl on the text: off until asked for
+             << write("Critique Severity", "gentle");      // a missing key ("1") is not severity 1
     QCOMPARE(f.store.writes, expected);
 
     QCOMPARE(saved.count(), 1);
@@ -184,10 +188,13 @@ void TstPreferencesDialog::openingShowsStoredValues()
                {"Use Color Features", "0"},
                {"ColorCodeText", "0"},
                {"ColorCodeDuring Edit", "1"},
-               {"No Syntax Check While Typing", "0"}});
+               {"No Syntax Check While Typing", "0"},
+               {"Critique Severity", "harsh"}});
 
     QCOMPARE(f.line("Rfiles")->text(), QStringLiteral("12"));
     QVERIFY(f.box("chkCheckTyping")->isChecked());
+    QCOMPARE(f.get<QComboBox>("cboCritiqueSeverity")->currentText(), QStringLiteral("3 harsh"));
+    QCOMPARE(f.state.critiqueSeverity, 3);
     QVERIFY(!f.box("chkfiltool")->isChecked());
     QVERIFY(f.box("chkprotool")->isChecked());
     QVERIFY(!f.box("chkbkspc")->isChecked());
@@ -231,6 +238,21 @@ void TstPreferencesDialog::savedTexts()
     f.type(qPrintable(box), typed);
     f.click("Command2");
     QVERIFY(f.store.writes.contains(stored));
+}
+
+// The list runs from 5 (gentle) down to 1 (brutal); the choice reaches the state at once and is
+// stored under perlcritic's name for it.
+void TstPreferencesDialog::critiqueSeverityIsSavedByName()
+{
+    Fixture f;
+    auto *list = f.get<QComboBox>("cboCritiqueSeverity");
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(list->itemText(4), QStringLiteral("1 brutal"));
+    list->setCurrentIndex(4);
+    QCOMPARE(f.state.critiqueSeverity, 1);
+    f.click("Command2");
+    QVERIFY(f.store.writes.contains(write("Critique Severity", "brutal")));
+    QCOMPARE(f.settings.critiqueSeverity(), 1);
 }
 
 void TstPreferencesDialog::useColorGovernsTheColourOptions()

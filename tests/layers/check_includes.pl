@@ -2,7 +2,7 @@
 # Fails when a source file includes a header from a layer above its own. The layers, lowest
 # first: platform, settings, document, then the subsystems on the document (editing,
 # execution, htmlconv, sublib, wizard, accessories, help, printing, browser), perltools (perl's
-# tools without widgets, on platform and execution), then app; the
+# tools without widgets, on platform, document and execution), then app; the
 # programs' own folders may include anything. Every folder of src/ must be listed, as a layer or
 # as a program, so a new folder cannot slip past the check. The tools of the editor
 # (app/*tools.cpp) reach the editor through its host interface, never through editorwindow.h,
@@ -16,7 +16,7 @@ my %below = (
     platform  => [],
     settings  => [qw(platform)],
     document  => [qw(platform settings)],
-    perltools => [qw(platform execution)],
+    perltools => [qw(platform document execution)],
     app       => [qw(platform settings document editing execution perltools htmlconv sublib wizard accessories help printing browser)],
 );
 $below{$_} = [qw(platform settings document editing)] for qw(editing execution htmlconv sublib wizard accessories help printing browser);

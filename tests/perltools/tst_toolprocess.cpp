@@ -154,15 +154,18 @@ void TestToolProcess::neverFromTheCurrentFolder()
 void TestToolProcess::outputCap()
 {
     ToolProcess tool;
-    ToolRequest request = perl(QStringLiteral("print 'x' x 3000000; print STDERR 'y' x 10; exit 0"));
-    request.outputCap = 1 << 20;
+    // Each channel has its own cap: a whole tidied script on standard output, megabytes of
+    // noise on standard error cut short.
+    ToolRequest request = perl(QStringLiteral("print 'x' x 3000000; print STDERR 'y' x 3000000; exit 0"));
+    request.outputCap = 2 << 20;
+    request.errorCap = 1 << 10;
     const ToolResult result = runToEnd(tool, request);
     // Read to the end, so the program was not held up by a full pipe.
     QCOMPARE(result.end, ToolResult::End::Exited);
-    QCOMPARE(result.standardOutput.size(), 1 << 20);
+    QCOMPARE(result.standardOutput.size(), 2 << 20);
     QVERIFY(result.outputCut);
-    QCOMPARE(result.standardError, QByteArray(10, 'y'));
-    QVERIFY(!result.errorCut);
+    QCOMPARE(result.standardError, QByteArray(1 << 10, 'y'));
+    QVERIFY(result.errorCut);
 }
 
 void TestToolProcess::crash()
