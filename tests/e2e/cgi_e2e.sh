@@ -57,12 +57,12 @@ start_editor() {
     await "the editor's main window" main_window
 }
 press() { timeout 10 xdotool windowfocus --sync "$1" key --delay 120 "${@:2}" || fail "could not press ${*:2} in $1"; }
-# run_cgi: Program > Run as &CGI (above Compile to EXE and the three error-mark items), the address, Run CGI.
+# run_cgi: Program > Run as &CGI (above CGI Workbench, Compile to EXE and the three error-mark items), the address, Run CGI.
 dialog=
 cgi_dialog() { dialog=$(xdotool search --all --onlyvisible --pid "$ondrel_pid" --name '^Run As CGI$' 2>/dev/null | head -n 1); [ -n "$dialog" ]; }
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 run_cgi() {
-    press "$main" alt+p Up Up Up Up Up Return
+    press "$main" alt+p Up Up Up Up Up Up Return
     await "the Run As CGI dialog" cgi_dialog
     # The dialog takes the keyboard itself (through the window manager) once shown.
     await "the Run As CGI dialog to have the keyboard" active "$dialog"
