@@ -23,9 +23,7 @@ e2e_show_logs() {
 for tool in Xvfb openbox xdotool pgrep perl; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-[ -x "$progdir/ondrel" ] || fail "no program at $progdir/ondrel (build first, or pass the program folder)"
-cp -a "$progdir/." "$work/program" || fail "cannot copy $progdir"
-program=$work/program
+e2e_copy_program "$progdir"
 
 e2e_start_desktop 1280x1024
 

@@ -14,8 +14,8 @@
 #                                          settings, no print queue, an Xvfb of that size and
 #                                          openbox managing it: $wm_pid
 #   e2e_copy_program PROGRAM-DIR           a copy of the program folder in $work/program ($program)
-#                                          whose terminals (xterm) log what they show to run.log
-#                                          and syntax.log in the run folder
+#   e2e_logging_terminals                  the copy's terminals (xterm) log what they show to
+#                                          run.log and syntax.log in the run folder
 # Logs are kept on failure (or with E2E_KEEP=1).
 
 e2e_begin() {
@@ -94,6 +94,9 @@ e2e_copy_program() {
     [ -x "$1/ondrel" ] || fail "no program at $1/ondrel (build first, or pass the program folder)"
     cp -a "$1/." "$work/program" || fail "cannot copy $1"
     program=$work/program
+}
+
+e2e_logging_terminals() {
     cat >>"$program/programs.map" <<'MAP'
 run.bat    = xterm -l -lf %D/run.log -e %D/run.bat %*
 syntax.bat = xterm -l -lf %D/syntax.log -e %D/syntax.bat %*

@@ -42,6 +42,7 @@ for tool in Xvfb openbox xdotool xprop xclip xterm perl import convert pdftotext
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 e2e_copy_program "$progdir"
+e2e_logging_terminals
 
 # Everything the user owns starts empty, under the work folder. No print queue is reachable.
 export XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state

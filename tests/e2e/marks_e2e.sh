@@ -29,6 +29,7 @@ for tool in Xvfb openbox xdotool xprop xterm perl; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 e2e_copy_program "$progdir"
+e2e_logging_terminals
 
 e2e_start_desktop 1280x1024
 
