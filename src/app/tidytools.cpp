@@ -104,7 +104,7 @@ void critiqueScript(EditorHost &host, EditorContext &context, BusyToolRun &run)
 {
     RichTextControl &text = host.textControl();
     const int severity = context.preferences().critiqueSeverity;
-    const ScriptBytes input = ScriptBytes::of(text.utf8Text(), text.fileFormat());
+    const SavedScriptBytes input = SavedScriptBytes::of(text.utf8Text(), text.fileFormat());
     run.start(mapped(perlcritic::request(input.bytes, scriptPath(host), severity), context),
               QStringLiteral("Critiquing with perlcritic... (Esc stops it)"),
               [&host, severity](const ToolResult &result, bool textChanged) {

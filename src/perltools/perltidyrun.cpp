@@ -18,7 +18,7 @@ perlmessages::Message message(int line, const QString &text)
 Run prepare(const Lines &lines)
 {
     Run run;
-    const ScriptBytes input = ScriptBytes::of(lines.utf8Text, lines.format);
+    const SavedScriptBytes input = SavedScriptBytes::of(lines.utf8Text, lines.format);
     run.encoding = input.encoding;
     run.firstLine = lines.firstLine;
     run.request.program = QStringLiteral("perltidy");
@@ -85,7 +85,7 @@ Outcome outcome(const Run &run, const ToolResult &result)
     // options, 2: the script) it writes the text as it got it, or half-formatted.
     if (result.exitCode == 0 && !result.outputCut) {
         outcome.kind = Outcome::Kind::Tidied;
-        outcome.text = ScriptBytes::toText(result.standardOutput, run.encoding);
+        outcome.text = SavedScriptBytes::toText(result.standardOutput, run.encoding);
         return outcome;
     }
     outcome.kind = Outcome::Kind::Refused;

@@ -8,14 +8,14 @@
 
 #include <limits>
 
-ScriptBytes ScriptBytes::of(const QByteArray &utf8Text, TextFileFormat format)
+SavedScriptBytes SavedScriptBytes::of(const QByteArray &utf8Text, TextFileFormat format)
 {
     if (!TextFileCodec::canEncode(utf8Text, format.encoding))
         format.encoding = TextFileFormat::Encoding::Utf8;
     return {*TextFileCodec::encode(utf8Text, format), format.encoding};
 }
 
-QByteArray ScriptBytes::toText(const QByteArray &bytes, TextFileFormat::Encoding encoding)
+QByteArray SavedScriptBytes::toText(const QByteArray &bytes, TextFileFormat::Encoding encoding)
 {
     if (encoding == TextFileFormat::Encoding::Windows1252) {
         QByteArray utf8;

@@ -8,12 +8,12 @@
 // The script's text as a tool reads it from disk: the bytes the saved script would hold, in its
 // encoding (UTF-8 where the text holds characters that encoding cannot, as Save offers) and with
 // its line ends, and the tool's output read back in that encoding.
-struct ScriptBytes {
+struct SavedScriptBytes {
     QByteArray bytes;
     TextFileFormat::Encoding encoding = TextFileFormat::Encoding::Utf8;
 
     // utf8Text as the control holds it (UTF-8, CR LF line ends).
-    static ScriptBytes of(const QByteArray &utf8Text, TextFileFormat format);
+    static SavedScriptBytes of(const QByteArray &utf8Text, TextFileFormat format);
     // Bytes in encoding as the control holds text: UTF-8 with CR LF line ends (lone LFs and CRs
     // become CR LF). Windows-1252 is read byte by byte, even where the bytes would also be valid
     // UTF-8; invalid UTF-8 is read as QString::fromUtf8 reads it.
