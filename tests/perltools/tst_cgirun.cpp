@@ -72,6 +72,7 @@ private:
     }
 
     QTemporaryDir m_folder;
+    QTemporaryDir m_current; // the current folder, where run files go: no other test's files
     QString m_script;
     UserFolders m_folders = UserFolders::fromSystemEnvironment();
     QStringList m_environment{QStringLiteral("PATH=/usr/bin:/bin")};
@@ -79,7 +80,8 @@ private:
 
 void TestCgiRun::initTestCase()
 {
-    QVERIFY(m_folder.isValid());
+    QVERIFY(m_folder.isValid() && m_current.isValid());
+    QVERIFY(QDir::setCurrent(m_current.path()));
     m_script = QDir(m_folder.path()).filePath(QStringLiteral("form.pl"));
 }
 
